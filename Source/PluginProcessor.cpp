@@ -1,0 +1,203 @@
+#include "PluginProcessor.h"
+#include "PluginEditor.h"
+
+EkkoraProcessor::EkkoraProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "PARAMS", createLayout())
+{
+    fetchParameterPointers();
+    prepareRoomLibrary();
+    startTimer (66);
+}
+
+EkkoraProcessor::~EkkoraProcessor()
+{
+    stopTimer();
+}
+
+void EkkoraProcessor::fetchParameterPointers()
+{
+    std::atomic<float>** pointers[] = { &modeParam,     &mixParam,      &predelayParam, &sizeParam,
+                                        &decayParam,    &toneParam,     &widthParam,    &divisionParam,
+                                        &syncParam,     &timeMsParam,   &feedbackParam, &roomParam,
+                                        &eqAmountParam, &eqLinearParam, &eqSmoothParam };
+    const char* ids[] = { "mode",  "mix",     "predelay", "size",     "decay",    "tone",     "width",   "division",
+                          "sync",  "timeMs",  "feedback", "room",     "eqAmount", "eqLinear", "eqSmooth" };
+
+    for (size_t i = 0; i < std::size (ids); ++i)
+        *pointers[i] = apvts.getRawParameterValue (ids[i]);
+}
+
+void EkkoraProcessor::prepareRoomLibrary()
+{
+}
+
+const juce::String EkkoraProcessor::getName() const { return "Ekkora"; }
+void EkkoraProcessor::releaseResources() {}
+bool EkkoraProcessor::acceptsMidi() const { return false; }
+bool EkkoraProcessor::producesMidi() const { return false; }
+bool EkkoraProcessor::isMidiEffect() const { return false; }
+juce::AudioProcessorEditor* EkkoraProcessor::createEditor() { return new EkkoraEditor (*this); }
+bool EkkoraProcessor::hasEditor() const { return true; }
+int EkkoraProcessor::getNumPrograms() { return 1; }
+int EkkoraProcessor::getCurrentProgram() { return 0; }
+void EkkoraProcessor::setCurrentProgram (int) {}
+const juce::String EkkoraProcessor::getProgramName (int) { return {}; }
+void EkkoraProcessor::changeProgramName (int, const juce::String&) {}
+
+double EkkoraProcessor::getTailLengthSeconds() const
+{
+    const juce::ScopedLock lock (viewLock);
+    return 1.5 * view.irSeconds + 0.25 + 4.0;
+}
+
+bool EkkoraProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto in = layouts.getMainInputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return in == out || (in == juce::AudioChannelSet::mono() && out == juce::AudioChannelSet::stereo());
+}
+
+void EkkoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    sessionRate = sampleRate;
+    maxBlockSize = maximumBlockSize < 2 ? 1 : maximumBlockSize;
+
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlockSize, 2 };
+    reverbConv.prepare (spec);
+    roomConv.prepare (spec);
+    eqConv.prepare (spec);
+
+    predelayLine.setMaximumDelayInSamples ((int) (sampleRate * 0.3) + 2);
+    predelayLine.prepare (spec);
+
+    dryBuffer.setSize (2, maxBlockSize, false, false, true);
+    roomBuffer.setSize (2, maxBlockSize, false, false, true);
+    delayBuffer.setSize (2, (int) (sampleRate * 8.5), false, false, true);
+    delayBuffer.clear();
+
+    delayWrite = 0;
+    feedbackState[0] = feedbackState[1] = 0.0f;
+    lowShelf.resetState();
+    highShelf.resetState();
+    lastTone = 1.0e9f;
+
+    mixSmooth.reset (sampleRate, 0.05);
+    widthSmooth.reset (sampleRate, 0.05);
+    mixSmooth.setCurrentAndTargetValue (mixParam->load() / 100.0f);
+    widthSmooth.setCurrentAndTargetValue (widthParam->load() / 100.0f);
+
+    prepared = true;
+
+    if (roomLoaded)
+        drainMailboxes();
+
+    applyLatency();
+}
+
+void EkkoraProcessor::applyLatency()
+{
+    const int latency = juce::roundToInt (modeParam->load()) == 2 ? eqLatency : 0;
+
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void EkkoraProcessor::timerCallback()
+{
+    reverbMailbox.emptyTrash();
+    roomMailbox.emptyTrash();
+    eqMailbox.emptyTrash();
+
+    if (! roomLoaded)
+        return;
+
+    applyLatency();
+}
+
+void EkkoraProcessor::drainMailboxes()
+{
+    using Conv = juce::dsp::Convolution;
+
+    struct Route
+    {
+        IRMailbox& mailbox;
+        Conv& engine;
+        std::atomic<bool>& ready;
+        Conv::Stereo stereo;
+        Conv::Trim trim;
+        Conv::Normalise normalise;
+    };
+
+    Route routes[] = {
+        { reverbMailbox, reverbConv, reverbReady, Conv::Stereo::yes, Conv::Trim::yes, Conv::Normalise::yes },
+        { roomMailbox, roomConv, roomReady, Conv::Stereo::yes, Conv::Trim::no, Conv::Normalise::yes },
+        { eqMailbox, eqConv, eqReady, Conv::Stereo::no, Conv::Trim::no, Conv::Normalise::no },
+    };
+
+    for (auto& route : routes)
+    {
+        auto* record = route.mailbox.take();
+
+        if (record == nullptr)
+            continue;
+
+        route.engine.loadImpulseResponse (std::move (record->buffer), record->sampleRate, route.stereo, route.trim,
+                                          route.normalise);
+        route.ready = true;
+        route.mailbox.retire (record);
+    }
+}
+
+void EkkoraProcessor::readHostTempo() noexcept
+{
+    auto* playHead = getPlayHead();
+
+    if (playHead == nullptr)
+        return;
+
+    if (const auto position = playHead->getPosition())
+        if (const auto bpm = position->getBpm())
+            if (*bpm > 20.0 && *bpm < 400.0)
+                hostBpm = *bpm;
+}
+
+void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    drainMailboxes();
+    readHostTempo();
+
+    const int numSamples = buffer.getNumSamples();
+    const int inputs = getTotalNumInputChannels();
+    const int outputs = getTotalNumOutputChannels();
+
+    if (numSamples > 0 && outputs >= 2 && inputs == 1 && ! buffer.hasBeenCleared())
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+
+    if (numSamples > maxBlockSize)
+        return;
+
+    const int mode = juce::roundToInt (modeParam->load());
+
+    if (mode == 2)
+    {
+        if (eqReady)
+        {
+            auto block = juce::dsp::AudioBlock<float> (buffer)
+                             .getSubsetChannelBlock (0, (size_t) juce::jmin (outputs, 2))
+                             .getSubBlock (0, (size_t) numSamples);
+            eqConv.process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+        return;
+    }
+
+    if ((mode == 0 && ! reverbReady) || (mode != 0 && ! roomLoaded))
+        return;
+}

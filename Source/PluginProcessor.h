@@ -1,0 +1,131 @@
+#pragma once
+
+#include "IRMailbox.h"
+#include "ShelfFilter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct EkkoraData;
+
+// The audio effect: fifteen parameters, the current room, three convolution engines fed through
+// lock-free mailboxes, the pre-delay and tap-delay lines, and the room facts the editor shows.
+// Everything runs on the message thread unless its comment names another thread.
+class EkkoraProcessor : public juce::AudioProcessor,
+                        public juce::Timer
+{
+public:
+    // Room facts published for the editor; written under viewLock, announced by viewVersion.
+    struct View
+    {
+        bool hasRoom = false;
+        juce::String name, creator, type, grade;
+        double rt60 = 0.0;
+        double irSeconds = 0.0;
+        std::vector<float> decayCurve;
+        std::vector<std::pair<double, double>> taps;
+        std::vector<std::pair<double, double>> tone;
+    };
+
+    EkkoraProcessor();
+    ~EkkoraProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    // Audio thread.
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    // Any thread.
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+    void timerCallback() override;
+
+    // Audio thread, or prepareToPlay while no block is processed: hands waiting responses to the engines.
+    void drainMailboxes();
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+    static double divisionBeats (int index);
+    static const juce::StringArray divisionNames;
+
+    juce::AudioProcessorValueTreeState apvts;
+    juce::String roomFile;
+    std::atomic<int> viewVersion { 0 };
+    std::atomic<double> hostBpm { 120.0 };
+    std::shared_ptr<EkkoraData> room;
+    juce::CriticalSection viewLock;
+    View view;
+
+    double sessionRate = 48000.0;
+    int maxBlockSize = 512;
+    bool prepared = false;
+
+    juce::dsp::Convolution reverbConv { juce::dsp::Convolution::NonUniform { 512 } };
+    juce::dsp::Convolution roomConv { juce::dsp::Convolution::NonUniform { 512 } };
+    juce::dsp::Convolution eqConv { juce::dsp::Convolution::NonUniform { 512 } };
+    IRMailbox reverbMailbox, roomMailbox, eqMailbox;
+    std::atomic<bool> reverbReady { false }, roomReady { false }, eqReady { false };
+    std::atomic<bool> roomLoaded { false };
+
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> predelayLine { 48000 };
+    juce::AudioBuffer<float> dryBuffer, roomBuffer;
+    juce::AudioBuffer<float> delayBuffer;
+    int delayWrite = 0;
+    float feedbackState[2] = { 0.0f, 0.0f };
+
+    juce::SpinLock tapLock;
+    float tapPos[8] = {};
+    float tapGain[8] = {};
+    int tapCount = 0;
+
+    ShelfFilter lowShelf, highShelf;
+    float lastTone = 1.0e9f;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixSmooth, widthSmooth;
+
+    float builtSize = -1.0f, builtDecay = -1.0f;
+    float builtEqAmount = -1.0e9f;
+    int builtEqLinear = -1, builtEqSmooth = -1;
+    double builtEqRate = 0.0;
+    int eqLatency = 0;
+
+    std::atomic<float>* modeParam = nullptr;
+    std::atomic<float>* mixParam = nullptr;
+    std::atomic<float>* predelayParam = nullptr;
+    std::atomic<float>* sizeParam = nullptr;
+    std::atomic<float>* decayParam = nullptr;
+    std::atomic<float>* toneParam = nullptr;
+    std::atomic<float>* widthParam = nullptr;
+    std::atomic<float>* divisionParam = nullptr;
+    std::atomic<float>* syncParam = nullptr;
+    std::atomic<float>* timeMsParam = nullptr;
+    std::atomic<float>* feedbackParam = nullptr;
+    std::atomic<float>* roomParam = nullptr;
+    std::atomic<float>* eqAmountParam = nullptr;
+    std::atomic<float>* eqLinearParam = nullptr;
+    std::atomic<float>* eqSmoothParam = nullptr;
+
+private:
+    void fetchParameterPointers();
+    void prepareRoomLibrary();
+    void applyLatency();
+    void readHostTempo() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EkkoraProcessor)
+};
