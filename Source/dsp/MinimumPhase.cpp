@@ -22,7 +22,8 @@ Spectrum logMagnitudeSpectrum (const std::vector<double>& magnitude, std::size_t
     for (std::size_t k = 0; k <= n / 2 && k < n; ++k)
     {
         const double m = k < magnitude.size() ? magnitude[k] : 0.0;
-        logSpectrum[k] = std::log (std::max (m, magnitudeFloor));
+        // Floor first in the argument list so that a NaN magnitude is floored too.
+        logSpectrum[k] = std::log (std::max (magnitudeFloor, m));
     }
 
     for (std::size_t k = n / 2 + 1; k < n; ++k)
