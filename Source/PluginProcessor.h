@@ -61,6 +61,14 @@ public:
     // Audio thread, or prepareToPlay while no block is processed: hands waiting responses to the engines.
     void drainMailboxes();
 
+    bool loadFile (const juce::File& file, juce::String& error);
+    bool loadBytes (const juce::MemoryBlock& bytes, juce::String& error, bool applyRoomMode);
+
+    void rebuildReverb();
+    void rebuildRoom();
+    void rebuildEq();
+    void toSessionRate (std::vector<double>& left, std::vector<double>& right, double rate, PendingIR& pending) const;
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
     static double divisionBeats (int index);
     static const juce::StringArray divisionNames;
