@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P (
                        SineCase { "down_48k_to_32k", 48000.0 / 32000.0, 0.2 },
                        SineCase { "down_44k1_to_32k", 44100.0 / 32000.0, 0.25 },
                        SineCase { "down_44k1_to_32k_low", 44100.0 / 32000.0, 0.02 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (Resample, StronglyAttenuatesContentAboveTheNewNyquist)
 {
@@ -142,8 +142,8 @@ TEST (Resample, OutputLengthIsFloorOfLastPositionOverStepPlusOne)
             << c.inputLength << " samples, step " << c.step;
 }
 
-// An impulse shows the kernel's reach: outputs at least H input samples away stay exactly zero,
-// and the last ring just inside H is still there.
+// An impulse shows the kernel's reach: an output hears it exactly when it lies less than H input
+// samples away. (The kernel's zero crossings never come out as exact zeros in floating point.)
 TEST (Resample, KernelHalfWidthIs32InputSamplesOr32TimesTheStep)
 {
     constexpr std::size_t length = 600;
@@ -155,19 +155,12 @@ TEST (Resample, KernelHalfWidthIs32InputSamplesOr32TimesTheStep)
         x[impulseAt] = 1.0;
         const auto y = ekkora::resample (x, step);
         const double halfWidth = expectedHalfWidth (step);
-        bool ringsNearTheEdge = false;
 
         for (std::size_t i = 0; i < y.size(); ++i)
         {
             const double distance = std::abs (static_cast<double> (i) * step - static_cast<double> (impulseAt));
-
-            if (distance >= halfWidth)
-                EXPECT_EQ (y[i], 0.0) << "step " << step << ", output " << i << " lies " << distance << " away";
-            else if (distance >= halfWidth - step - 1.0 && y[i] != 0.0)
-                ringsNearTheEdge = true;
+            EXPECT_EQ (y[i] != 0.0, distance < halfWidth) << "step " << step << ", output " << i << " lies " << distance << " away";
         }
-
-        EXPECT_TRUE (ringsNearTheEdge) << "step " << step;
     }
 }
 

@@ -108,7 +108,7 @@ TEST (ToneCurve, UnitImpulseAt32kHzGivesTheFlatStarterGrid)
 
     for (std::size_t k = 0; k < curve.size(); ++k)
     {
-        EXPECT_NEAR (curve[k].first / (20.0 * std::pow (2.0, k / 12.0)), 1.0, 1e-12) << "point " << k;
+        EXPECT_NEAR (curve[k].first / (20.0 * std::pow (2.0, static_cast<double> (k) / 12.0)), 1.0, 1e-12) << "point " << k;
         EXPECT_NEAR (curve[k].second, 0.0, 1e-9) << "point " << k;
     }
 }
@@ -167,7 +167,7 @@ TEST (ToneCurve, KnownFiltersGiveTheirBandLevels)
     const Case cases[] = {
         { "comb with notches at odd multiples of 3.2 kHz", twoImpulses (5, 1.0), 32000.0, 6.0, twoImpulsesPower (5, 1.0) },
         { "echo beyond 8192 samples", twoImpulses (9000, 0.5), 48000.0, 3.0, twoImpulsesPower (9000, 0.5) },
-        { "one-pole low-pass in octave bands", onePoleLowPass (0.95, 3000), 44100.0, 1.0, onePoleLowPassPower (0.95, 3000) },
+        { "one-pole low-pass in octave bands reaching past Nyquist", onePoleLowPass (0.95, 3000), 48000.0, 1.0, onePoleLowPassPower (0.95, 3000) },
         { "one-pole low-pass in sixth-octave bands", onePoleLowPass (0.8, 500), 32000.0, 6.0, onePoleLowPassPower (0.8, 500) },
         { "doubled impulse at a rate with no point in 100 Hz to 10 kHz", { 2.0 }, 200.0, 3.0, [] (double) { return 4.0; } },
     };
@@ -201,10 +201,7 @@ TEST (ToneCurve, SmoothFilterFollowsItsAnalyticResponseAtBandCentres)
     const double mean = meanLevelBetween100HzAnd10kHz (curve, analytic);
 
     for (std::size_t i = 0; i < curve.size(); ++i)
-    {
-        if (curve[i].first >= 100.0)
-            EXPECT_NEAR (curve[i].second, analytic[i] - mean, 0.05) << curve[i].first << " Hz";
-    }
+        EXPECT_NEAR (curve[i].second, analytic[i] - mean, 0.05) << curve[i].first << " Hz";
 }
 
 TEST (ToneCurve, LevelsAverageToZeroBetween100HzAnd10kHz)
