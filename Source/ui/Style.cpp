@@ -1,0 +1,69 @@
+#include "Style.h"
+
+#include "Typefaces.h"
+
+#include <EkkoraArt.h>
+
+namespace ek
+{
+namespace
+{
+juce::Colour whiteAt (float alpha)
+{
+    return juce::Colours::white.withAlpha (juce::jlimit (0.0f, 1.0f, alpha));
+}
+
+juce::Image decode (const char* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+} // namespace
+
+juce::ColourGradient accentGradient (juce::Point<float> from, juce::Point<float> to, float alphaFactor)
+{
+    juce::ColourGradient gradient (violet.withMultipliedAlpha (alphaFactor), from,
+                                   orange.withMultipliedAlpha (alphaFactor), to, false);
+    gradient.addColour (0.5, magenta.withMultipliedAlpha (alphaFactor));
+    return gradient;
+}
+
+juce::Font text (float size, bool bold)
+{
+    return styledFont (bold ? "Demi Bold" : "Medium", size);
+}
+
+juce::Font display (float size)
+{
+    return styledFont ("Bold", size > 20.0f ? size * 0.8f : size * 0.9f);
+}
+
+void glassPanel (juce::Graphics& g, juce::Rectangle<float> r, float radius, float intensity)
+{
+    g.setColour (whiteAt (0.055f * intensity));
+    g.fillRoundedRectangle (r, radius);
+
+    // The sheen stops 60 px down, so tall panels stay clear below their heading.
+    const auto sheenEnd = r.getY() + juce::jmin (r.getHeight() / 2.0f, 60.0f);
+    g.setGradientFill (juce::ColourGradient (whiteAt (0.07f * intensity), r.getX(), r.getY(),
+                                             juce::Colours::transparentWhite, r.getX(), sheenEnd, false));
+    g.fillRoundedRectangle (r, radius);
+
+    juce::ColourGradient rim (whiteAt (0.30f * intensity), r.getTopLeft(),
+                              whiteAt (0.06f * intensity), r.getBottomRight(), false);
+    rim.addColour (0.75, whiteAt (0.14f * intensity));
+    g.setGradientFill (rim);
+    g.drawRoundedRectangle (r.reduced (0.5f), radius, 1.0f);
+}
+
+const juce::Image& backdrop()
+{
+    static const juce::Image image = decode (EkkoraArt::aurora_jpg, EkkoraArt::aurora_jpgSize);
+    return image;
+}
+
+const juce::Image& wordmark()
+{
+    static const juce::Image image = decode (EkkoraArt::wordmark_png, EkkoraArt::wordmark_pngSize);
+    return image;
+}
+} // namespace ek
