@@ -68,11 +68,7 @@ void EkkoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     sessionRate = sampleRate;
     maxBlockSize = maximumBlockSize < 2 ? 1 : maximumBlockSize;
-
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlockSize, 2 };
-    reverbConv.prepare (spec);
-    roomConv.prepare (spec);
-    eqConv.prepare (spec);
 
     predelayLine.setMaximumDelayInSamples ((int) (sampleRate * 0.3) + 2);
     predelayLine.prepare (spec);
@@ -95,8 +91,20 @@ void EkkoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     prepared = true;
 
+    // The engines take the new responses before they are prepared: a response loaded into a prepared
+    // engine is swapped in by its loader thread tens of milliseconds later, while preparing runs the
+    // queued loads at once, so the first block already plays the room at the new rate.
     if (roomLoaded)
+    {
+        rebuildReverb();
+        rebuildRoom();
+        rebuildEq();
         drainMailboxes();
+    }
+
+    reverbConv.prepare (spec);
+    roomConv.prepare (spec);
+    eqConv.prepare (spec);
 
     applyLatency();
 }
@@ -118,7 +126,22 @@ void EkkoraProcessor::timerCallback()
     if (! roomLoaded)
         return;
 
+    rebuildChangedMaterial();
     applyLatency();
+}
+
+// The early response and the taps depend on no parameter, so only the reverb and the EQ filter
+// can go stale between loads.
+void EkkoraProcessor::rebuildChangedMaterial()
+{
+    if (sizeParam->load() != builtSize || decayParam->load() != builtDecay)
+        rebuildReverb();
+
+    const int linear = eqLinearParam->load() > 0.5f ? 1 : 0;
+
+    if (eqAmountParam->load() != builtEqAmount || linear != builtEqLinear
+        || juce::roundToInt (eqSmoothParam->load()) != builtEqSmooth || builtEqRate != sessionRate)
+        rebuildEq();
 }
 
 void EkkoraProcessor::drainMailboxes()

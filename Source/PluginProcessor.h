@@ -133,6 +133,8 @@ private:
     void fetchParameterPointers();
     void prepareRoomLibrary();
     void applyLatency();
+    void rebuildChangedMaterial();
+    void restoreRoom (const juce::ValueTree& state);
     void readHostTempo() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EkkoraProcessor)

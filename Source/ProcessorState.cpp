@@ -1,8 +1,13 @@
 #include "PluginProcessor.h"
+#include "rooms/EkkoraData.h"
 
 namespace
 {
-[[maybe_unused]] juce::String compressForState (const juce::MemoryBlock& bytes)
+// Room files are a few megabytes; a saved room that inflates past this is not a room but a trap,
+// and reading stops here instead of filling memory.
+constexpr size_t maxSavedRoomBytes = 64u << 20;
+
+juce::String compressForState (const juce::MemoryBlock& bytes)
 {
     juce::MemoryBlock compressed;
     {
@@ -12,6 +17,34 @@ namespace
     }
     return compressed.toBase64Encoding();
 }
+
+// The framework's decoder sizes its block from the byte count in front of the dot before looking
+// at the text, so a forged count could ask for gigabytes; only counts the text can fill are taken.
+bool decodeBase64 (const juce::String& text, juce::MemoryBlock& decoded)
+{
+    const int dot = text.indexOfChar ('.');
+
+    if (dot <= 0 || dot > 10)
+        return false;
+
+    const auto count = text.substring (0, dot);
+
+    if (! count.containsOnly ("0123456789"))
+        return false;
+
+    const auto declared = (juce::uint64) count.getLargeIntValue();
+    const auto available = (juce::uint64) (text.length() - dot - 1) * 6 / 8;
+
+    return declared <= available && decoded.fromBase64Encoding (text);
+}
+
+// Inflates a zlib stream, giving up (false) once it grows past maxSavedRoomBytes.
+bool inflateBounded (const juce::MemoryBlock& compressed, juce::MemoryBlock& inflated)
+{
+    juce::GZIPDecompressorInputStream zlib (new juce::MemoryInputStream (compressed, false), true);
+    zlib.readIntoMemoryBlock (inflated, (ssize_t) maxSavedRoomBytes + 1);
+    return inflated.getSize() <= maxSavedRoomBytes;
+}
 } // namespace
 
 void EkkoraProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -19,6 +52,12 @@ void EkkoraProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::ValueTree state ("EKKORA_STATE");
     state.setProperty ("version", 1, nullptr);
     state.appendChild (apvts.copyState(), nullptr);
+
+    if (room != nullptr)
+    {
+        state.setProperty ("ekkora", compressForState (room->fileBytes), nullptr);
+        state.setProperty ("file", roomFile, nullptr);
+    }
 
     destData.reset();
 
@@ -42,4 +81,30 @@ void EkkoraProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     if (params.isValid())
         apvts.replaceState (params);
+
+    restoreRoom (state);
+}
+
+void EkkoraProcessor::restoreRoom (const juce::ValueTree& state)
+{
+    const auto saved = state.getProperty ("ekkora").toString();
+
+    if (saved.isEmpty())
+        return;
+
+    juce::MemoryBlock compressed, bytes;
+
+    if (! decodeBase64 (saved, compressed) || ! inflateBounded (compressed, bytes))
+        return;
+
+    juce::String ignored;
+
+    if (! loadBytes (bytes, ignored, false))
+        return;
+
+    // A path that is not absolute can only come from a foreign state; it is read against the
+    // working folder instead of tripping the file class's assertion.
+    const auto path = state.getProperty ("file").toString();
+    roomFile = path.isEmpty() ? juce::String()
+                              : juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
 }
