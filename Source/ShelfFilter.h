@@ -8,6 +8,17 @@ struct ShelfFilter
     double s1[2] = { 0.0, 0.0 };
     double s2[2] = { 0.0, 0.0 };
 
+    // Audio thread. Takes cookbook coefficients as written and divides them by a0; the state is
+    // kept so that a new setting continues the signal rather than restarting it.
+    void setCoefficients (double nb0, double nb1, double nb2, double na0, double na1, double na2) noexcept
+    {
+        b0 = nb0 / na0;
+        b1 = nb1 / na0;
+        b2 = nb2 / na0;
+        a1 = na1 / na0;
+        a2 = na2 / na0;
+    }
+
     // Audio thread.
     void resetState() noexcept
     {

@@ -1,4 +1,98 @@
 #include "PluginProcessor.h"
+#include "TapDelay.h"
+#include "ToneTilt.h"
+#include "WidthMix.h"
+
+#include <cmath>
+
+namespace
+{
+using Block = juce::dsp::AudioBlock<float>;
+using Replacing = juce::dsp::ProcessContextReplacing<float>;
+
+Block blockOf (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    return Block (buffer).getSubsetChannelBlock (0, (size_t) numChannels).getSubBlock (0, (size_t) numSamples);
+}
+
+void renderReverb (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    const auto delay = (float) (p.predelayParam->load() * 0.001 * p.sessionRate);
+    p.predelayLine.setDelay (juce::jlimit (0.0f, (float) p.predelayLine.getMaximumDelayInSamples(), delay));
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* samples = buffer.getWritePointer (c);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            p.predelayLine.pushSample (c, samples[i]);
+            samples[i] = p.predelayLine.popSample (c);
+        }
+    }
+
+    auto block = blockOf (buffer, numChannels, numSamples);
+    p.reverbConv.process (Replacing (block));
+}
+
+double delaySeconds (const EkkoraProcessor& p)
+{
+    if (p.syncParam->load() > 0.5f)
+        return EkkoraProcessor::divisionBeats (juce::roundToInt (p.divisionParam->load())) * 60.0 / p.hostBpm.load();
+
+    return p.timeMsParam->load() * 0.001;
+}
+
+void blendRoom (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    const float q = p.roomParam->load() / 100.0f;
+
+    if (! p.roomReady || q <= 0.001f)
+        return;
+
+    for (int c = 0; c < numChannels; ++c)
+        p.roomBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
+
+    auto room = blockOf (p.roomBuffer, numChannels, numSamples);
+    p.roomConv.process (Replacing (room));
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        buffer.applyGain (c, 0, numSamples, 1.0f - q);
+        buffer.addFrom (c, 0, p.roomBuffer, c, 0, numSamples, 1.5f * q);
+    }
+}
+
+void renderDelay (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    const int length = p.delayBuffer.getNumSamples();
+    const auto taps = snapshotTaps (p.tapLock, p.tapPos, p.tapGain, p.tapCount, delaySeconds (p), p.sessionRate,
+                                    length);
+    const float feedback = juce::jmin (0.95f, p.feedbackParam->load() / 100.0f);
+    const float lowPass = feedbackLowPass (p.sessionRate);
+
+    for (int c = 0; c < numChannels; ++c)
+        runTapDelay (buffer.getWritePointer (c), numSamples, p.delayBuffer.getWritePointer (c), length, p.delayWrite,
+                     p.feedbackState[c], taps, feedback, lowPass);
+
+    p.delayWrite = (int) (((juce::int64) p.delayWrite + numSamples) % length);
+    blendRoom (p, buffer, numChannels, numSamples);
+}
+
+void applyTone (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    const float tone = p.toneParam->load();
+
+    if (tone != p.lastTone)
+    {
+        designToneTilt (p.lowShelf, p.highShelf, tone, p.sessionRate);
+        p.lastTone = tone;
+    }
+
+    if (std::abs (tone) > 0.5f)
+        applyToneTilt (p.lowShelf, p.highShelf, buffer.getArrayOfWritePointers(), numChannels, numSamples);
+}
+} // namespace
 
 void EkkoraProcessor::readHostTempo() noexcept
 {
@@ -22,6 +116,7 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const int numSamples = buffer.getNumSamples();
     const int inputs = getTotalNumInputChannels();
     const int outputs = getTotalNumOutputChannels();
+    const int channels = juce::jmin (outputs, 2, buffer.getNumChannels());
 
     if (numSamples > 0 && outputs >= 2 && inputs == 1 && ! buffer.hasBeenCleared())
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
@@ -33,16 +128,28 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     if (mode == 2)
     {
-        if (eqReady)
+        if (eqReady && channels > 0)
         {
-            auto block = juce::dsp::AudioBlock<float> (buffer)
-                             .getSubsetChannelBlock (0, (size_t) juce::jmin (outputs, 2))
-                             .getSubBlock (0, (size_t) numSamples);
-            eqConv.process (juce::dsp::ProcessContextReplacing<float> (block));
+            auto block = blockOf (buffer, channels, numSamples);
+            eqConv.process (Replacing (block));
         }
         return;
     }
 
     if ((mode == 0 && ! reverbReady) || (mode != 0 && ! roomLoaded))
         return;
+
+    for (int c = 0; c < channels; ++c)
+        dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
+
+    if (mode == 0)
+        renderReverb (*this, buffer, channels, numSamples);
+    else
+        renderDelay (*this, buffer, channels, numSamples);
+
+    applyTone (*this, buffer, channels, numSamples);
+
+    retarget (widthSmooth, widthParam->load() / 100.0f);
+    retarget (mixSmooth, mixParam->load() / 100.0f);
+    applyWidthAndMix (buffer, dryBuffer, channels, numSamples, widthSmooth, mixSmooth);
 }
