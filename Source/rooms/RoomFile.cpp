@@ -443,6 +443,8 @@ void readMetadata (const juce::var& json, EkkoraData& room)
     room.tone = toneOf (json.getProperty ("tone", {}));
 }
 
+constexpr unsigned int maxChannels = 1024;
+
 // Moves through the bytes exactly as juce::MemoryInputStream does: reads past the end yield 0 and
 // leave the position at the end, positions are clamped to the data.
 struct StreamCursor
@@ -478,7 +480,7 @@ struct StreamCursor
 struct WaveReaderWalk
 {
     std::optional<uint64_t> dataStart;
-    bool formatWithoutUsableSampleSize = false;
+    bool hasUnusableFormat = false;
 
     // Chunks the reader parses as metadata of its own (broadcast, sampler, cue, XML, list...).
     // It sizes buffers from their declared lengths and loops over their contents, neither of which
@@ -519,15 +521,16 @@ WaveReaderWalk walkLikeTheWaveReader (ByteView bytes)
         if (type == fourCC ("fmt "))
         {
             const auto tag = in.read (2);
-            in.read (2);
+            const auto channels = (int16_t) in.read (2);
             in.read (4);
             in.read (4);
             in.skip (2);
             const auto bitsPerSample = (int16_t) in.read (2);
 
-            // The reader divides by the sample rate for these, which can trap; they are never audio.
-            if (bitsPerSample < 0 || bitsPerSample > 64)
-                walk.formatWithoutUsableSampleSize = true;
+            // For such sample sizes the reader divides by the sample rate, which can trap; for
+            // thousands of channels it spends quadratic time naming them. Neither is ever a room.
+            if (bitsPerSample < 0 || bitsPerSample > 64 || channels < 0 || channels > (int) maxChannels)
+                walk.hasUnusableFormat = true;
 
             if (isOggVorbisFormatTag (tag))
                 break;
@@ -565,8 +568,6 @@ juce::MemoryBlock withoutReaderMetadata (ByteView bytes, const WaveReaderWalk& w
     return copy;
 }
 
-constexpr unsigned int maxChannels = 1024;
-
 bool hasReadableSampleFormat (const juce::AudioFormatReader& reader)
 {
     const auto bits = reader.bitsPerSample;
@@ -602,7 +603,7 @@ bool readAudio (ByteView bytes, EkkoraData& room)
 {
     const auto walk = walkLikeTheWaveReader (bytes);
 
-    if (! walk.dataStart.has_value() || walk.formatWithoutUsableSampleSize)
+    if (! walk.dataStart.has_value() || walk.hasUnusableFormat)
         return false;
 
     juce::MemoryBlock sanitised;
