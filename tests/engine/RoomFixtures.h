@@ -4,6 +4,7 @@
 // test can predict what the build pipeline must make of them.
 
 #include "PluginProcessor.h"
+#include "rooms/EkkoraData.h"
 #include "rooms/RoomBytes.h"
 
 #include <string>
