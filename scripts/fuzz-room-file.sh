@@ -38,6 +38,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppre
 
 "$build/tests/fuzz/fuzz_room_file" "$corpus" \
     -max_total_time="$seconds" \
+    -dict="$root/tests/fuzz/room_file.dict" \
     -max_len=65536 \
     -timeout=10 \
     -rss_limit_mb=2048 \
