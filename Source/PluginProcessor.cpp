@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "rooms/SupportFolder.h"
 
 EkkoraProcessor::EkkoraProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -32,6 +33,8 @@ void EkkoraProcessor::fetchParameterPointers()
 
 void EkkoraProcessor::prepareRoomLibrary()
 {
+    // A library that cannot be created simply stays empty; the processor works without it.
+    ekkoraLibraryFolder().createDirectory();
 }
 
 const juce::String EkkoraProcessor::getName() const { return "Ekkora"; }
