@@ -1,20 +1,123 @@
 #pragma once
 
+#include "ui/Display.h"
+#include "ui/EkkoraLookAndFeel.h"
+#include "ui/Knob.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
 
 class EkkoraProcessor;
 
-// The window's content: a fixed 960 x 600 view of the processor.
-class EkkoraEditor : public juce::AudioProcessorEditor
+// The window: a fixed 960 x 600 surface with the room library on the left and the mode buttons,
+// the room display and the knobs of the current mode on the right. It reads the processor through
+// its parameters, the published room facts and the tempo, polled every 50 ms instead of listening.
+// Message thread only.
+class EkkoraEditor : public juce::AudioProcessorEditor,
+                     public juce::FileDragAndDropTarget,
+                     public juce::ListBoxModel,
+                     public juce::Timer,
+                     public juce::ChangeListener
 {
 public:
+    // One row of the library list; it holds no audio.
+    struct Entry
+    {
+        juce::File file;
+        juce::String name;
+        juce::String type;
+        juce::String grade;
+        juce::String creator;
+        bool starter = false;
+    };
+
     explicit EkkoraEditor (EkkoraProcessor&);
     ~EkkoraEditor() override;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& paths) override;
+    void fileDragEnter (const juce::StringArray& paths, int x, int y) override;
+    void fileDragExit (const juce::StringArray& paths) override;
+    void filesDropped (const juce::StringArray& paths, int x, int y) override;
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+
+    void timerCallback() override;
+    // Called when the link service announces new rooms in the Library folder.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    void layoutKnobs();
+    void updateLinkButton();
+
+    void scanLibrary();
+    void loadFromLibrary (int row);
+    void openFile();
+    // The completion of the "Open file" chooser: loads the room without adding it to the library.
+    void openChosenFile (const juce::File& chosen);
+    void revealLibrary();
+
+    // The texts the header and footer show, from the display's copy of the room facts.
+    juce::String roomNameText() const;
+    juce::String modeLabelText() const;
+    juce::String footerStatusText() const;
+
+    // The second line of a library card: type, grade and creator, or "Starter" and the type.
+    static juce::String entryDetailsText (const Entry&);
+
+    EkkoraProcessor& processor;
+    EkkoraLookAndFeel lnf;
+    Display display;
+    juce::ListBox list;
+    juce::TextButton openButton { "Open file" };
+    juce::TextButton folderButton { "Show folder" };
+    juce::TextButton linkButton { "Link your phone" };
+    juce::TextButton communityButton { "Community" };
+    bool dragHover = false;
+    juce::TextButton reverbButton { "Reverb" };
+    juce::TextButton delayButton { "Delay" };
+    juce::TextButton eqButton { "EQ" };
+    juce::TextButton syncButton { "Sync" };
+    juce::TextButton linearButton { "Linear phase" };
+    juce::TextButton smoothButton { "1/6 oct" };
+    Knob mixKnob, predelayKnob, sizeKnob, decayKnob, toneKnob, widthKnob;
+    Knob divisionKnob, timeKnob, feedbackKnob, roomKnob, delayMixKnob, delayToneKnob;
+    Knob amountKnob;
+    juce::Array<Entry> entries;
+    int lastViewVersion = -1;
+    int lastMode = -1;
+    juce::String statusMessage;
+    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linearAttachment;
 
 private:
-    EkkoraProcessor& processor;
+    void addLibraryControls();
+    void addModeControls();
+    void addKnobs();
+    void connectLinkAndCommunity();
+    void layoutModeRow();
+    void selectMode (int mode);
+    void flipSmoothing();
+    void updateSmoothButtonText();
+    void copyRoomFacts();
+    bool isActiveEntry (const Entry&) const;
+    float rawValue (const char* parameterId) const;
+    int currentMode() const;
+    std::array<Knob*, 13> allKnobs();
+
+    void paintBackdrop (juce::Graphics&) const;
+    void paintHeader (juce::Graphics&) const;
+    void paintRoomPill (juce::Graphics&, int headerHeight, int innerWidth, int leftWidth, int rightWidth) const;
+    void paintLibraryFrame (juce::Graphics&) const;
+    void paintFooter (juce::Graphics&) const;
+    void paintDropOverlay (juce::Graphics&) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EkkoraEditor)
 };

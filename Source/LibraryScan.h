@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PluginEditor.h"
+
+// Every room file at any depth below the folder that reads and parses, as library rows: the user's
+// rooms first, then the starters, each group by name ignoring case. Files that fail are left out
+// without a word; a missing folder gives no rows. Message thread (it only touches files, so any
+// thread would do).
+juce::Array<EkkoraEditor::Entry> scanLibraryFolder (const juce::File& library);
