@@ -1,0 +1,123 @@
+#include "ImageSources.h"
+
+#include <cmath>
+#include <limits>
+
+namespace roomsynth
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+// One mirror position along one axis: the coordinate and how often each of the two walls was hit.
+struct AxisImage
+{
+    double offset = 0.0; // image coordinate minus the listener's
+    int lowHits = 0;
+    int highHits = 0;
+};
+
+std::vector<AxisImage> axisImages (double source, double listener, double size, double reach)
+{
+    std::vector<AxisImage> images;
+    const int limit = static_cast<int> (std::ceil (reach / (2.0 * size))) + 1;
+
+    for (int n = -limit; n <= limit; ++n)
+    {
+        for (int q = 0; q <= 1; ++q)
+        {
+            const double coordinate = (1 - 2 * q) * source + 2.0 * n * size;
+            const double offset = coordinate - listener;
+
+            if (std::abs (offset) <= reach)
+                images.push_back ({ offset, std::abs (n - q), std::abs (n) });
+        }
+    }
+
+    return images;
+}
+
+BandValues reflectionFactors (const BandValues& absorption)
+{
+    BandValues r {};
+
+    for (int b = 0; b < bandCount; ++b)
+        r[b] = std::sqrt (1.0 - std::min (absorption[b], 0.999));
+
+    return r;
+}
+} // namespace
+
+double earlyShare (const RoomAcoustics& acoustics, double seconds)
+{
+    const double stop = acoustics.earlySeconds;
+    const double fade = std::min (0.02, stop / 3.0);
+
+    if (seconds <= stop - fade)
+        return 1.0;
+
+    if (seconds >= stop)
+        return 0.0;
+
+    const double c = std::cos (0.5 * pi * (seconds - (stop - fade)) / fade);
+    return c * c;
+}
+
+double addImageSources (const RoomModel& model, const RoomAcoustics& acoustics, Canvas& canvas, Random& random)
+{
+    const double reach = speedOfSound * acoustics.earlySeconds;
+    std::array<std::vector<AxisImage>, 3> images;
+    std::array<BandValues, 6> reflection;
+
+    for (int axis = 0; axis < 3; ++axis)
+        images[static_cast<std::size_t> (axis)] = axisImages (model.source[axis], model.listener[axis], model.size[axis], reach);
+
+    for (int s = 0; s < 6; ++s)
+        reflection[static_cast<std::size_t> (s)] = reflectionFactors (acoustics.absorption[static_cast<std::size_t> (s)]);
+
+    double firstReflection = std::numeric_limits<double>::max();
+
+    for (const auto& ix : images[0])
+    {
+        for (const auto& iy : images[1])
+        {
+            if (ix.offset * ix.offset + iy.offset * iy.offset > reach * reach)
+                continue;
+
+            for (const auto& iz : images[2])
+            {
+                const double r = std::sqrt (ix.offset * ix.offset + iy.offset * iy.offset + iz.offset * iz.offset);
+
+                if (r > reach)
+                    continue;
+
+                const int hits[6] = { ix.lowHits, ix.highHits, iy.lowHits, iy.highHits, iz.lowHits, iz.highHits };
+                const int order = hits[0] + hits[1] + hits[2] + hits[3] + hits[4] + hits[5];
+                const double jitter = order > 0 ? random.gaussian() * model.jitterMs * 0.001 * std::sqrt (static_cast<double> (order)) : 0.0;
+                const double seconds = r / speedOfSound + std::abs (jitter);
+                const double share = earlyShare (acoustics, seconds);
+
+                if (share <= 0.0)
+                    continue;
+
+                if (order > 0)
+                    firstReflection = std::min (firstReflection, seconds);
+
+                for (int b = 0; b < bandCount; ++b)
+                {
+                    double gain = model.pathTransmission[b] * std::sqrt (share) / (4.0 * pi * r) * std::exp (-0.5 * airAttenuation()[b] * r)
+                                  * std::pow (1.0 - acoustics.scattering[b], 0.5 * order);
+
+                    for (int s = 0; s < 6; ++s)
+                        gain *= std::pow (reflection[s][b], hits[s]);
+
+                    canvas.addToBand (b, seconds, gain);
+                }
+            }
+        }
+    }
+
+    return firstReflection;
+}
+
+} // namespace roomsynth
