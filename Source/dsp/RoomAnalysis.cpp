@@ -165,10 +165,18 @@ Line fitEnvelope (const Envelope& envelope, std::size_t from, std::size_t to)
     if (to <= from + 1)
         return {};
 
-    const std::vector<double> xs (envelope.seconds.begin() + static_cast<std::ptrdiff_t> (from),
-                                  envelope.seconds.begin() + static_cast<std::ptrdiff_t> (to));
-    const std::vector<double> ys (envelope.levelsDb.begin() + static_cast<std::ptrdiff_t> (from),
-                                  envelope.levelsDb.begin() + static_cast<std::ptrdiff_t> (to));
+    // Blocks with nothing left once the noise is taken out carry no level to fit.
+    std::vector<double> xs, ys;
+
+    for (auto i = from; i < to; ++i)
+    {
+        if (envelope.levelsDb[i] > -250.0)
+        {
+            xs.push_back (envelope.seconds[i]);
+            ys.push_back (envelope.levelsDb[i]);
+        }
+    }
+
     return fitLine (xs, ys);
 }
 
@@ -289,7 +297,10 @@ NoiseFloor findNoiseFloor (const std::vector<double>& energy, std::size_t onset,
 
     const auto peak = static_cast<std::size_t> (std::max_element (envelope.levelsDb.begin(), envelope.levelsDb.end())
                                                 - envelope.levelsDb.begin());
-    auto decay = fitEnvelope (envelope, peak, firstAtOrBelow (envelope.levelsDb, peak, noiseDb + 10.0));
+    // The block that crosses the limit belongs to the fit; at least three blocks, however close
+    // to the noise the decay starts.
+    const auto firstBottom = std::max (firstAtOrBelow (envelope.levelsDb, peak, noiseDb + 10.0), peak + 2);
+    auto decay = fitEnvelope (envelope, peak, firstBottom + 1);
 
     if (! decay.valid || decay.slope >= 0.0)
         return result;
@@ -300,7 +311,7 @@ NoiseFloor findNoiseFloor (const std::vector<double>& energy, std::size_t onset,
     {
         // Five blocks per 10 dB of decay, then the noise from 10 dB of decay past the cross point
         // (but at least the last tenth), then the late decay over the 20 dB above noise + 5 dB.
-        const double blockSeconds = std::clamp (10.0 / -decay.slope / 5.0, 0.0005, 0.05);
+        const double blockSeconds = std::clamp (10.0 / -decay.slope / 5.0, 0.002, 0.05);
         envelope = blockEnvelope (energy, onset, blockLengthFor (blockSeconds, sampleRate), sampleRate);
         const double noiseStartSeconds = cross + 10.0 / -decay.slope;
         const auto noiseStart = std::min (lastTenth, onset + static_cast<std::size_t> (std::max (0.0, noiseStartSeconds) * sampleRate));
@@ -309,11 +320,13 @@ NoiseFloor findNoiseFloor (const std::vector<double>& energy, std::size_t onset,
 
         const auto envelopePeak = static_cast<std::size_t> (std::max_element (envelope.levelsDb.begin(), envelope.levelsDb.end())
                                                             - envelope.levelsDb.begin());
-        const auto top = std::max (envelopePeak, firstAtOrBelow (envelope.levelsDb, 0, noiseDb + 25.0));
-        const auto bottom = firstAtOrBelow (envelope.levelsDb, top, noiseDb + 5.0);
-        const auto lateDecay = fitEnvelope (withoutNoise (envelope, result.noisePower), top, bottom);
+        // Never the peak block itself: it holds the direct sound, not the late decay.
+        const auto top = std::max (envelopePeak + 1, firstAtOrBelow (envelope.levelsDb, 0, noiseDb + 25.0));
+        const auto bottom = std::max (firstAtOrBelow (envelope.levelsDb, top, noiseDb + 5.0), top + 2);
+        const auto lateDecay = fitEnvelope (withoutNoise (envelope, result.noisePower), top, bottom + 1);
 
-        if (! lateDecay.valid || lateDecay.slope >= 0.0)
+        // A line falling 60 dB in under 5 ms is a fit to a few blocks of the direct sound.
+        if (! lateDecay.valid || lateDecay.slope >= 0.0 || lateDecay.slope < -12000.0)
             break;
 
         decay = lateDecay;
@@ -333,10 +346,13 @@ NoiseFloor findNoiseFloor (const std::vector<double>& energy, std::size_t onset,
     // level far more steadily than the short late line extrapolated back to the onset.
     const auto clean = withoutNoise (envelope, result.noisePower);
     const auto top = static_cast<std::size_t> (std::max_element (clean.levelsDb.begin(), clean.levelsDb.end()) - clean.levelsDb.begin());
-    const auto wholeDecay = fitEnvelope (clean, top, firstAtOrBelow (clean.levelsDb, top, noiseDb + 5.0));
+    const auto wholeDecay = fitEnvelope (clean, top, std::max (firstAtOrBelow (clean.levelsDb, top, noiseDb + 5.0), top + 2) + 1);
 
     if (wholeDecay.valid && wholeDecay.slope < 0.0)
         result.startDb = wholeDecay.intercept;
+
+    // With little decay above the noise a line can point anywhere; it cannot start above the peak.
+    result.startDb = std::min (result.startDb, clean.levelsDb[top]);
 
     const double crossSamples = std::max (1.0, cross * sampleRate);
     result.crossIndex = std::min (size, onset + static_cast<std::size_t> (std::min (crossSamples, static_cast<double> (size))));
