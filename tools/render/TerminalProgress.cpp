@@ -1,0 +1,60 @@
+#include "TerminalProgress.h"
+
+#include <cstdio>
+
+#if JUCE_WINDOWS
+ #include <io.h>
+#else
+ #include <unistd.h>
+#endif
+
+namespace
+{
+bool standardErrorIsTerminal()
+{
+#if JUCE_WINDOWS
+    return _isatty (_fileno (stderr)) != 0;
+#else
+    return isatty (fileno (stderr)) != 0;
+#endif
+}
+
+constexpr juce::uint32 quietMilliseconds = 500;
+constexpr int barWidth = 40;
+} // namespace
+
+TerminalProgress::TerminalProgress()
+    : enabled (standardErrorIsTerminal()), startedAt (juce::Time::getMillisecondCounter())
+{
+}
+
+TerminalProgress::~TerminalProgress()
+{
+    if (drawn)
+    {
+        draw (1.0);
+        std::fputc ('\n', stderr);
+    }
+}
+
+void TerminalProgress::update (double fraction)
+{
+    if (! enabled || juce::Time::getMillisecondCounter() - startedAt < quietMilliseconds)
+        return;
+
+    const int percent = juce::jlimit (0, 100, (int) (fraction * 100.0));
+
+    if (percent != lastPercent)
+        draw (fraction);
+}
+
+void TerminalProgress::draw (double fraction)
+{
+    const int percent = juce::jlimit (0, 100, (int) (fraction * 100.0));
+    const int filled = percent * barWidth / 100;
+    std::fprintf (stderr, "\rRendering [%s%s] %3d%%", juce::String::repeatedString ("#", filled).toRawUTF8(),
+                  juce::String::repeatedString (" ", barWidth - filled).toRawUTF8(), percent);
+    std::fflush (stderr);
+    lastPercent = percent;
+    drawn = true;
+}
