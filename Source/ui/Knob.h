@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// A rotary control tied to one parameter by ID, with its caption and the parameter's own value text
+// drawn beneath it. The rotary itself is drawn by the look-and-feel, which reads the slider's
+// "bipolar" property to draw the value arc from the centre instead of from the start.
+// Message thread only.
+class Knob : public juce::Component
+{
+public:
+    Knob (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& label, bool bipolar);
+    ~Knob() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    juce::Slider slider;
+    juce::String label;
+    // Null when the state has no parameter with the knob's ID; the knob then stays unattached.
+    juce::RangedAudioParameter* param = nullptr;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+
+private:
+    // The caption and the value text share this band at the bottom; the slider gets the square above.
+    int textStripHeight() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
+};
