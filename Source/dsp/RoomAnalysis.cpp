@@ -351,8 +351,9 @@ NoiseFloor findNoiseFloor (const std::vector<double>& energy, std::size_t onset,
     if (wholeDecay.valid && wholeDecay.slope < 0.0)
         result.startDb = wholeDecay.intercept;
 
-    // With little decay above the noise a line can point anywhere; it cannot start above the peak.
-    result.startDb = std::min (result.startDb, clean.levelsDb[top]);
+    // With little decay above the noise a line can point anywhere; it cannot start far above the
+    // peak (a little above is normal: the peak block is an average over its length).
+    result.startDb = std::min (result.startDb, clean.levelsDb[top] + 10.0);
 
     const double crossSamples = std::max (1.0, cross * sampleRate);
     result.crossIndex = std::min (size, onset + static_cast<std::size_t> (std::min (crossSamples, static_cast<double> (size))));

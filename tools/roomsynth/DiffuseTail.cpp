@@ -26,7 +26,8 @@ void addDiffuseTail (const RoomModel& model, const RoomAcoustics& acoustics, dou
         for (int b = 0; b < bandCount; ++b)
         {
             const double scattered = 1.0 - specular * std::pow (1.0 - acoustics.scattering[b], meanOrder);
-            canvas.bands[static_cast<std::size_t> (b)][i] += noise * std::sqrt (reverberantPower (acoustics, b, t) * scattered);
+            canvas.bands[static_cast<std::size_t> (b)][i] += noise * model.pathTransmission[static_cast<std::size_t> (b)]
+                                                              * std::sqrt (reverberantPower (acoustics, b, t) * scattered);
         }
     }
 }

@@ -95,7 +95,7 @@ void addFlutter (const RoomModel& model, const RoomAcoustics& acoustics, Canvas&
                 {
                     const double energy = reverberantPower (acoustics, b, start) * crossing
                                           * std::exp (-13.815510557964274 * age / rt60[b]) * takeOver;
-                    addSpreadEcho (canvas, b, seconds, std::sqrt (energy), spread);
+                    addSpreadEcho (canvas, b, seconds, model.pathTransmission[static_cast<std::size_t> (b)] * std::sqrt (energy), spread);
                 }
             }
         }

@@ -64,7 +64,7 @@ struct RoomModel
     double jitterMs = 0.05;      // random timing of image sources per reflection order (furniture, uneven walls)
     double earlyMs = 0.0;        // image sources up to this time; 0 chooses from the volume
     double modalLimitHz = -1.0;  // modes below this; −1 chooses from the Schroeder frequency, 0 = none
-    BandValues pathTransmission { 1, 1, 1, 1, 1, 1, 1, 1, 1 }; // amplitude through what stands around the listener
+    BandValues pathTransmission { 1, 1, 1, 1, 1, 1, 1, 1, 1 }; // amplitude of every path through what surrounds the listener
     FlutterPair flutter;
     std::vector<Resonance> resonances;
     BackgroundNoise noise;
