@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "rooms/StarterRooms.h"
 #include "rooms/SupportFolder.h"
 
 EkkoraProcessor::EkkoraProcessor()
@@ -34,7 +35,9 @@ void EkkoraProcessor::fetchParameterPointers()
 void EkkoraProcessor::prepareRoomLibrary()
 {
     // A library that cannot be created simply stays empty; the processor works without it.
-    ekkoraLibraryFolder().createDirectory();
+    const auto library = ekkoraLibraryFolder();
+    library.createDirectory();
+    installStarterRooms (library);
 }
 
 const juce::String EkkoraProcessor::getName() const { return "Ekkora"; }
