@@ -63,7 +63,9 @@ TEST (ReverbBuild, SizeStretchesTheResponseOnlyBeyondATenthOfAPercent)
         EXPECT_NEAR (processor.view.irSeconds, (double) (left.size() - (size_t) peak) / 48000.0, 1e-12) << c.size;
 
         if (c.untouched)
+        {
             EXPECT_EQ (channel (*record, 0), samples) << c.size;
+        }
     }
 }
 
@@ -307,8 +309,12 @@ TEST (EqBuild, AmountZeroIsFlatInBothPhases)
         EXPECT_NEAR (h[(size_t) c.impulseAt], weight, 1e-6);
 
         for (size_t i = 0; i < h.size(); ++i)
+        {
             if ((int) i != c.impulseAt)
+            {
                 ASSERT_NEAR (h[i], 0.0f, 1e-6) << (c.linear ? "linear" : "minimum") << " tap " << i;
+            }
+        }
     }
 }
 
