@@ -111,6 +111,9 @@ bool prepareEditor (EkkoraEditor& editor, const SnapshotRequest& request, juce::
 bool renderSnapshot (const SnapshotRequest& request, juce::Image& image, juce::String& error)
 {
     EkkoraProcessor processor;
+    // As a running application would: some room facts (the EQ's tone curve) are published only
+    // once the processor knows its session rate.
+    processor.prepareToPlay (48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
     auto* editor = dynamic_cast<EkkoraEditor*> (created.get());
 
