@@ -61,6 +61,21 @@ const juce::Image& backdrop()
     return image;
 }
 
+juce::Image downscaled (const juce::Image& image, int width, int height)
+{
+    if (! image.isValid() || width <= 0 || height <= 0)
+        return {};
+
+    auto result = image;
+    while (result.getWidth() >= 2 * width && result.getHeight() >= 2 * height)
+        result = result.rescaled (result.getWidth() / 2, result.getHeight() / 2, juce::Graphics::highResamplingQuality);
+
+    if (result.getWidth() != width || result.getHeight() != height)
+        result = result.rescaled (width, height, juce::Graphics::highResamplingQuality);
+
+    return result;
+}
+
 const juce::Image& wordmark()
 {
     static const juce::Image image = decode (EkkoraArt::wordmark_png, EkkoraArt::wordmark_pngSize);

@@ -38,4 +38,8 @@ void glassPanel (juce::Graphics& g, juce::Rectangle<float> r, float radius, floa
 // Decoded once, on first use; invalid when the embedded bytes cannot be decoded.
 const juce::Image& backdrop();
 const juce::Image& wordmark();
+
+// A smaller copy for drawing at a fraction of the image's size: halved step by step, so that fine
+// detail averages out instead of breaking into jagged steps as a single large reduction does.
+juce::Image downscaled (const juce::Image& image, int width, int height);
 } // namespace ek

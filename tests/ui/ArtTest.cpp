@@ -59,3 +59,30 @@ TEST (Art, WordmarkStandsOnATransparentGround)
     EXPECT_GT (opaque, 40);
 }
 } // namespace
+
+namespace
+{
+TEST (Art, DownscalingAveragesFineDetailInsteadOfAliasing)
+{
+    // One-pixel stripes reduced sixteenfold: a plain reduction picks stripes, an averaging one greys.
+    juce::Image stripes (juce::Image::ARGB, 256, 64, true, juce::SoftwareImageType());
+    for (int y = 0; y < stripes.getHeight(); ++y)
+        for (int x = 0; x < stripes.getWidth(); ++x)
+            stripes.setPixelAt (x, y, x % 2 == 0 ? juce::Colours::white : juce::Colours::black);
+
+    const auto small = ek::downscaled (stripes, 16, 4);
+    ASSERT_EQ (small.getWidth(), 16);
+    ASSERT_EQ (small.getHeight(), 4);
+
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 15; ++x)
+            EXPECT_NEAR (small.getPixelAt (x, y).getRed(), 128, 12) << x << "," << y;
+}
+
+TEST (Art, DownscalingAnInvalidImageOrToNothingGivesNothing)
+{
+    EXPECT_FALSE (ek::downscaled ({}, 10, 10).isValid());
+    EXPECT_FALSE (ek::downscaled (ek::wordmark(), 0, 44).isValid());
+    EXPECT_EQ (ek::downscaled (ek::wordmark(), 166, 44).getBounds(), juce::Rectangle<int> (166, 44));
+}
+} // namespace
