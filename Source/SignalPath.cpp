@@ -96,12 +96,12 @@ void applyTone (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numCha
 
 void EkkoraProcessor::readHostTempo() noexcept
 {
-    auto* playHead = getPlayHead();
+    auto* head = getPlayHead();
 
-    if (playHead == nullptr)
+    if (head == nullptr)
         return;
 
-    if (const auto position = playHead->getPosition())
+    if (const auto position = head->getPosition())
         if (const auto bpm = position->getBpm())
             if (*bpm > 20.0 && *bpm < 400.0)
                 hostBpm = *bpm;
