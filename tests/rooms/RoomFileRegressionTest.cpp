@@ -24,6 +24,8 @@ const Regression regressions[] = {
       "valid JSON with integers beyond the int64 range, which the JSON reader accumulates in an int64" },
     { "exponent-of-eleven-digits.ekkora", nullptr, 4,
       "valid JSON with exponents of eleven digits, which the number reader accumulates in an int" },
+    { "integer-overflow-in-bands.ekkora", "This file has no Ekkora room inside it.", 0,
+      "a twenty-digit integer inside \"bands\" of metadata that has no \"format\" key" },
 };
 
 juce::File regressionFolder()
