@@ -39,6 +39,17 @@ TEST (Fonts, MissingPreferredTypefaceFallsBackToTheEmbeddedFaces)
     }
 }
 
+TEST (Fonts, KerningAndHeightChangesKeepTheEmbeddedFace)
+{
+    if (! usesEmbeddedFaces())
+        GTEST_SKIP() << "this platform has " << ek::preferredTypeface;
+
+    // Captions are spaced out with extra kerning; that must not send the font back to a name lookup.
+    const auto face = ek::fallbackTypeface ("Demi Bold");
+    EXPECT_EQ (ek::text (11.0f, true).withExtraKerningFactor (0.16f).getTypefacePtr(), face);
+    EXPECT_EQ (ek::text (11.0f, true).withHeight (30.0f).getTypefacePtr(), face);
+}
+
 TEST (Fonts, EmbeddedFacesKeepTheirWeights)
 {
     if (! usesEmbeddedFaces())
