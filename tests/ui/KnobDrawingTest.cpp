@@ -73,6 +73,20 @@ TEST (KnobDrawing, ValueArcRunsFromStartOrFromCentre)
     }
 }
 
+TEST (KnobDrawing, KnobTooSmallForItsCapDrawsNothing)
+{
+    EkkoraLookAndFeel lnf;
+    juce::Slider slider;
+    const auto image = uitest::render (36, 36, grey, [&] (juce::Graphics& g)
+    {
+        lnf.drawRotarySlider (g, 0, 0, 36, 36, 0.5f, startAngle, endAngle, slider);
+    });
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ASSERT_EQ (image.getPixelAt (x, y), grey) << x << "," << y;
+}
+
 TEST (KnobDrawing, CapIsAVerticalGradient)
 {
     const auto t = (60.5f - 18.0f) / 84.0f;
