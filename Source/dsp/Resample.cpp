@@ -179,41 +179,56 @@ private:
 };
 
 // Σ x[t]·a[t] (and Σ x[t]·b[t]) over count taps: the bulk of the cost of an output. Written
-// with explicit two-double vectors and four independent accumulators, because the compiler will
-// neither reorder a floating-point sum nor vectorise the plain loop well.
+// with explicit four-double vectors and independent accumulators, because the compiler will
+// neither reorder a floating-point sum nor vectorise the plain loop well; on x86 a second copy for
+// AVX2 is chosen when the processor has it.
 #if defined(__GNUC__)
-using Pair = double __attribute__ ((vector_size (16)));
+using Quad = double __attribute__ ((vector_size (32)));
+ #if defined(__x86_64__) && ! defined(__clang__)
+  #define EKKORA_WIDEST_VECTORS __attribute__ ((target_clones ("avx2", "default")))
+ #endif
 #else
-struct Pair
+struct Quad
 {
-    double lane[2] = {};
+    double lane[4] = {};
     double operator[] (int i) const { return lane[i]; }
-    Pair operator* (Pair o) const { return { { lane[0] * o.lane[0], lane[1] * o.lane[1] } }; }
-    Pair operator+ (Pair o) const { return { { lane[0] + o.lane[0], lane[1] + o.lane[1] } }; }
-    Pair& operator+= (Pair o) { return *this = *this + o; }
+    Quad operator* (Quad o) const { return { { lane[0] * o.lane[0], lane[1] * o.lane[1], lane[2] * o.lane[2], lane[3] * o.lane[3] } }; }
+    Quad operator+ (Quad o) const { return { { lane[0] + o.lane[0], lane[1] + o.lane[1], lane[2] + o.lane[2], lane[3] + o.lane[3] } }; }
+    Quad& operator+= (Quad o) { return *this = *this + o; }
 };
 #endif
 
-Pair loadPair (const double* p)
+#ifndef EKKORA_WIDEST_VECTORS
+ #define EKKORA_WIDEST_VECTORS
+#endif
+
+// Vectors pass by reference only: by value they would change calling conventions between the two
+// copies of the callers.
+inline void load (Quad& v, const double* p)
 {
-    Pair v;
     std::memcpy (&v, p, sizeof v);
-    return v;
 }
 
+inline double lanesAdded (const Quad& v)
+{
+    return (v[0] + v[1]) + (v[2] + v[3]);
+}
+
+EKKORA_WIDEST_VECTORS
 double dotProduct (const double* x, const double* a, std::size_t count)
 {
-    Pair a0 {}, a1 {};
     std::size_t t = 0;
+    Quad x0, x1, a0 {}, a1 {}, w0, w1;
 
-    for (; t + 4 <= count; t += 4)
+    for (; t + 8 <= count; t += 8)
     {
-        a0 += loadPair (x + t) * loadPair (a + t);
-        a1 += loadPair (x + t + 2) * loadPair (a + t + 2);
+        load (x0, x + t), load (x1, x + t + 4), load (w0, a + t), load (w1, a + t + 4);
+        a0 += x0 * w0;
+        a1 += x1 * w1;
     }
 
-    const Pair as = a0 + a1;
-    double sum = as[0] + as[1];
+    a0 += a1;
+    double sum = lanesAdded (a0);
 
     for (; t < count; ++t)
         sum += x[t] * a[t];
@@ -221,23 +236,26 @@ double dotProduct (const double* x, const double* a, std::size_t count)
     return sum;
 }
 
+EKKORA_WIDEST_VECTORS
 void twoDotProducts (const double* x, const double* a, const double* b, std::size_t count, double& sumA, double& sumB)
 {
-    Pair a0 {}, a1 {}, b0 {}, b1 {};
+    Quad x0, x1, a0 {}, a1 {}, b0 {}, b1 {}, w0, w1, v0, v1;
     std::size_t t = 0;
 
-    for (; t + 4 <= count; t += 4)
+    for (; t + 8 <= count; t += 8)
     {
-        const Pair x0 = loadPair (x + t), x1 = loadPair (x + t + 2);
-        a0 += x0 * loadPair (a + t);
-        a1 += x1 * loadPair (a + t + 2);
-        b0 += x0 * loadPair (b + t);
-        b1 += x1 * loadPair (b + t + 2);
+        load (x0, x + t), load (x1, x + t + 4);
+        load (w0, a + t), load (w1, a + t + 4), load (v0, b + t), load (v1, b + t + 4);
+        a0 += x0 * w0;
+        a1 += x1 * w1;
+        b0 += x0 * v0;
+        b1 += x1 * v1;
     }
 
-    const Pair as = a0 + a1, bs = b0 + b1;
-    sumA = as[0] + as[1];
-    sumB = bs[0] + bs[1];
+    a0 += a1;
+    b0 += b1;
+    sumA = lanesAdded (a0);
+    sumB = lanesAdded (b0);
 
     for (; t < count; ++t)
     {
@@ -249,28 +267,32 @@ void twoDotProducts (const double* x, const double* a, const double* b, std::siz
 void resampleByPhaseTable (const std::vector<double>& x, double step, const Kernel& kernel, Ratio ratio, std::vector<double>& y)
 {
     const PhaseTable table (kernel, ratio.denominator);
-    const auto halfWidth = static_cast<std::uint64_t> (kernel.halfWidth);
-    const std::uint64_t wholeStep = ratio.numerator / ratio.denominator;
+    const auto halfWidth = static_cast<std::int64_t> (kernel.halfWidth);
+    const auto lastInput = static_cast<std::int64_t> (x.size()) - 1;
+    const auto wholeStep = static_cast<std::int64_t> (ratio.numerator / ratio.denominator);
     const std::uint64_t phaseStep = ratio.numerator % ratio.denominator;
     const double phases = static_cast<double> (ratio.denominator);
-    std::uint64_t whole = 0, phase = 0; // exact position i × a / b = whole + phase / b
+    std::int64_t whole = 0; // exact position i × a / b = whole + phase / b
+    std::uint64_t phase = 0;
 
     for (std::size_t i = 0; i < y.size(); ++i)
     {
         const double p = static_cast<double> (i) * step;
-        const auto taps = tapsReaching (p, kernel.halfWidth, x.size());
         const double drift = (p - static_cast<double> (whole)) - static_cast<double> (phase) / phases;
 
-        if (! taps.empty())
+        // The taps less than H from the exact position. Where the drift moves p across a whole
+        // sample, the formula's own reach differs by a tap exactly H away, whose weight is zero.
+        const std::int64_t first = std::max<std::int64_t> (whole - halfWidth + 1, 0);
+        const std::int64_t last = std::min (whole + halfWidth, lastInput);
+
+        if (first <= last)
         {
             // Entry e of a phase row is input index whole − H + e.
-            const std::size_t offset = taps.first + halfWidth - whole;
+            const auto offset = static_cast<std::size_t> (first - (whole - halfWidth));
             double sum = 0.0, slopeSum = 0.0;
-            twoDotProducts (x.data() + taps.first, table.valuesFor (phase) + offset, table.slopesFor (phase) + offset,
-                            taps.last - taps.first + 1, sum, slopeSum);
-            sum += drift * slopeSum;
-
-            y[i] = sum;
+            twoDotProducts (x.data() + first, table.valuesFor (phase) + offset, table.slopesFor (phase) + offset,
+                            static_cast<std::size_t> (last - first + 1), sum, slopeSum);
+            y[i] = sum + drift * slopeSum;
         }
 
         whole += wholeStep;
