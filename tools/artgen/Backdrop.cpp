@@ -115,7 +115,7 @@ Rgb ambientLight (juce::Point<float> p)
 {
     const auto corner = std::exp (-p.getDistanceFrom (anchor) / 420.0f);
     const auto upper = std::exp (-p.getDistanceFrom ({ 120.0f, 380.0f }) / 520.0f);
-    return linearOf (0xFFFF6A5A) * (0.05f * corner) + linearOf (0xFF7C5CFF) * (0.008f * upper);
+    return linearOf (0xFFFF5E7A) * (0.04f * corner) + linearOf (0xFF7C5CFF) * (0.008f * upper);
 }
 
 Rgb lightAt (juce::Point<float> p)
@@ -126,8 +126,13 @@ Rgb lightAt (juce::Point<float> p)
     return light;
 }
 
-// Soft saturation: bright overlaps glow instead of clipping to flat white.
-float toneMap (float x) { return 1.0f - std::exp (-x); }
+// Soft saturation on the brightest channel, applied to all three: bright overlaps glow instead of
+// clipping, and orange stays orange rather than drifting to yellow as its channels saturate unevenly.
+Rgb toneMap (Rgb light)
+{
+    const auto peak = juce::jmax (light.r, light.g, light.b);
+    return peak <= 1.0e-6f ? light : light * ((1.0f - std::exp (-peak)) / peak);
+}
 
 // Deterministic triangular dither in (-1, 1) steps, the same on every run.
 float dither (int x, int y, int channel)
@@ -152,8 +157,7 @@ juce::Image renderBackdrop()
     {
         for (int x = 0; x < width; ++x)
         {
-            const auto light = lightAt ({ (float) x + 0.5f, (float) y + 0.5f });
-            const Rgb c { base.r + toneMap (light.r), base.g + toneMap (light.g), base.b + toneMap (light.b) };
+            const auto c = base + toneMap (lightAt ({ (float) x + 0.5f, (float) y + 0.5f }));
             pixels.setPixelColour (x, y, juce::Colour (toSrgbByte (c.r, 0.5f * dither (x, y, 0)),
                                                        toSrgbByte (c.g, 0.5f * dither (x, y, 1)),
                                                        toSrgbByte (c.b, 0.5f * dither (x, y, 2))));
