@@ -1,0 +1,94 @@
+// The editor's two heavy jobs on the message thread: painting the whole window (software renderer,
+// 960 x 600, in each mode) and scanning a library of a thousand starter-sized rooms.
+
+#include "EditorSnapshot.h"
+#include "LibraryScan.h"
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+#include "rooms/StarterRooms.h"
+#include "rooms/SupportFolder.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+struct OpenEditor
+{
+    EkkoraProcessor processor;
+    std::unique_ptr<EkkoraEditor> editor;
+};
+
+// A prepared processor with a starter of the mode's type loaded, and its editor caught up.
+std::unique_ptr<OpenEditor> openEditorInMode (int mode)
+{
+    auto open = std::make_unique<OpenEditor>();
+    open->processor.prepareToPlay (48000.0, 512);
+    open->editor = std::make_unique<EkkoraEditor> (open->processor);
+
+    const char* rooms[] = { "Concrete Stairwell", "Red Line Train", "Back Seat" };
+    SnapshotRequest request;
+    request.room = rooms[mode];
+    juce::String error;
+    prepareEditor (*open->editor, request, error);
+    open->editor->timerCallback();
+    return open;
+}
+
+void editorPaint (benchmark::State& state)
+{
+    const auto open = openEditorInMode ((int) state.range (0));
+    auto& editor = *open->editor;
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (480, 300));
+    }
+
+    if (open->processor.roomFile.isEmpty())
+        state.SkipWithError ("no starter room in the library");
+}
+
+// A thousand copies of the twenty starters, each under its own name, in a folder of their own.
+juce::File thousandRoomLibrary()
+{
+    static const juce::File folder = []
+    {
+        const auto starters = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("ekkora-scan-bench", {}, false);
+        installStarterRooms (starters);
+        const auto library = starters.getChildFile ("Thousand");
+        library.createDirectory();
+        int copies = 0;
+
+        for (int round = 0; copies < 1000; ++round)
+            for (const auto& starter : starters.getChildFile ("Starter Spaces").findChildFiles (juce::File::findFiles, false, "*.ekkora"))
+                if (copies++ < 1000)
+                    starter.copyFileTo (library.getChildFile (juce::String (round) + " " + starter.getFileName()));
+
+        return library;
+    }();
+
+    return folder;
+}
+
+void libraryScan (benchmark::State& state)
+{
+    const auto library = thousandRoomLibrary();
+    int rows = 0;
+
+    for (auto _ : state)
+        rows = scanLibraryFolder (library).size();
+
+    state.counters["rooms"] = rows;
+
+    if (rows != 1000)
+        state.SkipWithError ("the library does not hold a thousand rooms");
+}
+} // namespace
+
+BENCHMARK (editorPaint)->ArgName ("mode")->DenseRange (0, 2)->Unit (benchmark::kMillisecond)
+    ->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (libraryScan)->Unit (benchmark::kMillisecond)->Iterations (3)->Repetitions (3)->ReportAggregatesOnly (true);

@@ -1,0 +1,110 @@
+#include "BenchRoom.h"
+#include "EngineBenchmarks.h"
+#include "ZitaConvolver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr float size = 150.0f;
+
+const char* const modeNames[] = { "reverb", "delay", "eq" };
+
+juce::AudioBuffer<float> noiseBlock (int blockSize)
+{
+    juce::Random random (3);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            block.setSample (c, i, random.nextFloat() - 0.5f);
+
+    return block;
+}
+
+// Benchmarks are called several times while the iteration count is found; the processors are
+// built once per mode and block size.
+std::map<std::pair<int, int>, std::unique_ptr<EkkoraProcessor>>& processors()
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<EkkoraProcessor>> cache;
+    return cache;
+}
+
+EkkoraProcessor& processorFor (int mode, int blockSize)
+{
+    auto& slot = processors()[{ mode, blockSize }];
+
+    if (slot == nullptr)
+        slot = preparedProcessor (mode, size, blockSize, rate);
+
+    return *slot;
+}
+
+void countAudio (benchmark::State& state, int blockSize)
+{
+    // CPU time over audio time: the fraction of one core the job keeps busy in real time.
+    state.counters["cpu_per_audio_s"] = benchmark::Counter ((double) state.iterations() * blockSize / rate,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void processBlockBenchmark (benchmark::State& state, int mode, int blockSize)
+{
+    auto& processor = processorFor (mode, blockSize);
+    const auto source = noiseBlock (blockSize);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        block.makeCopyOf (source, true);
+        processor.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    countAudio (state, blockSize);
+}
+
+// zita-convolver on the response that the mode's engine plays: the reverb response, the early room
+// response of the delay mode, the EQ filter.
+void zitaBenchmark (benchmark::State& state, int mode, int blockSize)
+{
+    auto responses = buildResponses (processorFor (mode, blockSize));
+    const auto& response = mode == 0 ? responses.reverb : mode == 1 ? responses.room : responses.eq;
+    ZitaConvolver zita (response->buffer, blockSize);
+    const auto source = noiseBlock (blockSize);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (auto _ : state)
+    {
+        block.makeCopyOf (source, true);
+        zita.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    countAudio (state, blockSize);
+}
+} // namespace
+
+void registerEngineBenchmarks()
+{
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        for (const int blockSize : { 512, 64 })
+        {
+            const auto suffix = std::string (modeNames[mode]) + "/" + std::to_string (blockSize);
+
+            // Process CPU time, so that zita's partition threads are counted too.
+            for (auto* benchmark : { benchmark::RegisterBenchmark (("processBlock/" + suffix).c_str(), processBlockBenchmark, mode, blockSize),
+                                     benchmark::RegisterBenchmark (("zita/" + suffix).c_str(), zitaBenchmark, mode, blockSize) })
+                benchmark->MeasureProcessCPUTime()->MinTime (0.5)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
+        }
+    }
+}
+
+void releaseEngineBenchmarks()
+{
+    processors().clear();
+}

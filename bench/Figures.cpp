@@ -1,0 +1,102 @@
+#include "Figures.h"
+
+#include <cstdio>
+
+namespace
+{
+const char* verdict (bool met)
+{
+    return met ? "met" : "MISSED";
+}
+} // namespace
+
+void FiguresReporter::ReportRuns (const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns (runs);
+
+    for (const auto& run : runs)
+    {
+        if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+            continue;
+
+        Median median;
+        median.milliseconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier (benchmark::kMillisecond)
+                              / benchmark::GetTimeUnitMultiplier (run.time_unit);
+
+        if (const auto counter = run.counters.find ("cpu_per_audio_s"); counter != run.counters.end())
+            median.cpuPerAudioSecond = counter->second.value;
+
+        medians[run.run_name.function_name] = median;
+    }
+}
+
+const FiguresReporter::Median* FiguresReporter::find (const std::string& name) const
+{
+    const auto found = medians.find (name);
+    return found == medians.end() ? nullptr : &found->second;
+}
+
+void FiguresReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    printEngineTable();
+    printBuildTable();
+}
+
+void FiguresReporter::printEngineTable() const
+{
+    std::printf ("\nCPU-seconds per second of audio, 48 kHz, longest starter, size 150 (medians):\n");
+    std::printf ("%-8s %6s %12s %12s %8s   %s\n", "mode", "block", "Ekkora", "zita", "ratio", "target");
+
+    for (const char* mode : { "reverb", "delay", "eq" })
+    {
+        for (const char* block : { "512", "64" })
+        {
+            const auto* ours = find (std::string ("processBlock/") + mode + "/" + block);
+            const auto* zita = find (std::string ("zita/") + mode + "/" + block);
+
+            if (ours == nullptr || zita == nullptr)
+                continue;
+
+            const double ratio = ours->cpuPerAudioSecond / zita->cpuPerAudioSecond;
+            char target[96] = "reported";
+
+            if (std::string (mode) == "eq")
+                std::snprintf (target, sizeof target, "<= 1.3x zita: %s", verdict (ratio <= 1.3));
+            else if (std::string (mode) == "delay")
+                std::snprintf (target, sizeof target, "<= 0.5 %% of a core (%.3f %%): %s", ours->cpuPerAudioSecond * 100.0,
+                               verdict (ours->cpuPerAudioSecond <= 0.005));
+
+            std::printf ("%-8s %6s %12.5f %12.5f %7.2fx   %s\n", mode, block, ours->cpuPerAudioSecond,
+                         zita->cpuPerAudioSecond, ratio, target);
+        }
+    }
+}
+
+void FiguresReporter::printBuildTable() const
+{
+    std::printf ("\nBuilds, median wall time:\n");
+
+    if (const auto* reverb = find ("rebuildReverb/48k/size150"))
+        std::printf ("  rebuildReverb, 48 kHz, size 150   %8.2f ms   target <= 20 ms: %s\n", reverb->milliseconds,
+                     verdict (reverb->milliseconds <= 20.0));
+
+    for (const char* job : { "32k-to-48k", "reverb-build-size150" })
+    {
+        const auto* ours = find (std::string ("resample/ekkora/") + job);
+        const auto* soxr = find (std::string ("resample/soxr-vhq/") + job);
+
+        if (ours != nullptr && soxr != nullptr)
+            std::printf ("  resample %-22s Ekkora %7.2f ms, soxr VHQ %7.2f ms, ratio %5.2fx   target <= 4x: %s\n", job,
+                         ours->milliseconds, soxr->milliseconds, ours->milliseconds / soxr->milliseconds,
+                         verdict (ours->milliseconds <= 4.0 * soxr->milliseconds));
+    }
+
+    for (const char* variant : { "minimum/48k", "minimum/96k", "linear/48k", "linear/96k" })
+        if (const auto* eq = find (std::string ("rebuildEq/") + variant))
+            std::printf ("  rebuildEq, %-12s           %8.2f ms\n", variant, eq->milliseconds);
+
+    if (const auto* load = find ("loadBytes/48k"))
+        std::printf ("  loadBytes, whole, 48 kHz           %8.2f ms   target <= 60 ms: %s\n", load->milliseconds,
+                     verdict (load->milliseconds <= 60.0));
+}
