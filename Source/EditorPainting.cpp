@@ -39,9 +39,28 @@ void EkkoraEditor::paintOverChildren (juce::Graphics& g)
         paintDropOverlay (g);
 }
 
-void EkkoraEditor::paintBackdrop (juce::Graphics& g) const
+void EkkoraEditor::paintBackdrop (juce::Graphics& g)
 {
-    const auto width = (float) getWidth(), height = (float) getHeight();
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int cacheWidth = juce::roundToInt ((float) getWidth() * scale);
+    const int cacheHeight = juce::roundToInt ((float) getHeight() * scale);
+
+    if (cacheWidth <= 0 || cacheHeight <= 0)
+        return;
+
+    if (backdropCache.getWidth() != cacheWidth || backdropCache.getHeight() != cacheHeight)
+    {
+        backdropCache = juce::Image (juce::Image::ARGB, cacheWidth, cacheHeight, false, juce::SoftwareImageType());
+        juce::Graphics cacheGraphics (backdropCache);
+        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintBackdropLayers (cacheGraphics, (float) getWidth(), (float) getHeight());
+    }
+
+    g.drawImageTransformed (backdropCache, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void EkkoraEditor::paintBackdropLayers (juce::Graphics& g, float width, float height)
+{
     g.fillAll (ek::night);
 
     if (const auto& image = ek::backdrop(); image.isValid())

@@ -4,7 +4,10 @@
 #include "rooms/RoomFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -18,6 +21,33 @@ std::optional<EkkoraEditor::Entry> readEntry (const juce::File& file)
         return std::nullopt;
 
     return EkkoraEditor::Entry { file, room.name, room.type, room.grade, room.creator, room.starter };
+}
+
+// Reading and parsing dominate a scan and each file stands alone, so the files are shared out
+// among the cores; the caller waits, and the rows come out exactly as one thread would make them.
+std::vector<std::optional<EkkoraEditor::Entry>> readEntries (const juce::Array<juce::File>& files)
+{
+    std::vector<std::optional<EkkoraEditor::Entry>> read ((size_t) files.size());
+    std::atomic<int> next { 0 };
+
+    const auto work = [&]
+    {
+        for (int i = next++; i < files.size(); i = next++)
+            read[(size_t) i] = readEntry (files.getReference (i));
+    };
+
+    const auto helpers = (int) juce::jmin (7u, juce::jmax (1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+
+    for (int i = 0; i < juce::jmin (helpers, files.size() / 16); ++i)
+        threads.emplace_back (work);
+
+    work();
+
+    for (auto& thread : threads)
+        thread.join();
+
+    return read;
 }
 
 bool listedBefore (const EkkoraEditor::Entry& a, const EkkoraEditor::Entry& b)
@@ -36,10 +66,11 @@ juce::Array<EkkoraEditor::Entry> scanLibraryFolder (const juce::File& library)
     if (! library.isDirectory())
         return entries;
 
-    for (const auto& file : library.findChildFiles (juce::File::findFiles, true, "*.ekkora"))
-        if (auto entry = readEntry (file))
+    for (auto& entry : readEntries (library.findChildFiles (juce::File::findFiles, true, "*.ekkora")))
+        if (entry.has_value())
             entries.add (std::move (*entry));
 
-    std::sort (entries.begin(), entries.end(), listedBefore);
+    // Rooms of equal names keep the order in which the folder listed them.
+    std::stable_sort (entries.begin(), entries.end(), listedBefore);
     return entries;
 }

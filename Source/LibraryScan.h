@@ -4,6 +4,6 @@
 
 // Every room file at any depth below the folder that reads and parses, as library rows: the user's
 // rooms first, then the starters, each group by name ignoring case. Files that fail are left out
-// without a word; a missing folder gives no rows. Message thread (it only touches files, so any
-// thread would do).
+// without a word; a missing folder gives no rows. Any thread: it touches only files, and it waits for
+// the helper threads it shares the parsing with.
 juce::Array<EkkoraEditor::Entry> scanLibraryFolder (const juce::File& library);

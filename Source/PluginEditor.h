@@ -98,6 +98,11 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linearAttachment;
 
 private:
+    // The backdrop, its glows and its vignette depend on nothing but the window's size, so they are
+    // drawn once per size and device scale and then copied; painting them anew costs more than the
+    // rest of the window together.
+    juce::Image backdropCache;
+
     void addLibraryControls();
     void addModeControls();
     void addKnobs();
@@ -112,7 +117,8 @@ private:
     int currentMode() const;
     std::array<Knob*, 13> allKnobs();
 
-    void paintBackdrop (juce::Graphics&) const;
+    void paintBackdrop (juce::Graphics&);
+    static void paintBackdropLayers (juce::Graphics&, float width, float height);
     void paintHeader (juce::Graphics&) const;
     void paintRoomPill (juce::Graphics&, int headerHeight, int innerWidth, int leftWidth, int rightWidth) const;
     void paintLibraryFrame (juce::Graphics&) const;

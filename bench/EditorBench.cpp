@@ -91,4 +91,6 @@ void libraryScan (benchmark::State& state)
 
 BENCHMARK (editorPaint)->ArgName ("mode")->DenseRange (0, 2)->Unit (benchmark::kMillisecond)
     ->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (libraryScan)->Unit (benchmark::kMillisecond)->Iterations (3)->Repetitions (3)->ReportAggregatesOnly (true);
+// The scan shares its files out among helper threads: the CPU column counts all of them.
+BENCHMARK (libraryScan)->Unit (benchmark::kMillisecond)->Iterations (3)->Repetitions (3)->ReportAggregatesOnly (true)
+    ->MeasureProcessCPUTime()->UseRealTime();
