@@ -206,9 +206,12 @@ TEST_F (DisplayTest, ReverbTimeAxisStepsWithTheResponsesLength)
     struct Case { double irSeconds, axis; std::vector<const char*> labels; double step; };
     const Case cases[] = {
         { 0.05, 0.1, { "0.0s", "0.1s" }, 0.1 },
-        { 0.8, 0.8, { "0.0s", "0.1s", "0.2s", "0.3s", "0.4s", "0.5s", "0.6s", "0.7s", "0.8s" }, 0.1 },
-        { 2.0, 2.0, { "0.0s", "0.5s", "1.0s", "1.5s", "2.0s" }, 0.5 },
+        // Three additions of 0.1 overshoot 0.3 a little; the last label must still be there.
+        { 0.3, 0.3, { "0.0s", "0.1s", "0.2s", "0.3s" }, 0.1 },
+        { 1.0, 1.0, { "0.0s", "0.1s", "0.2s", "0.3s", "0.4s", "0.5s", "0.6s", "0.7s", "0.8s", "0.9s", "1.0s" }, 0.1 },
+        { 2.5, 2.5, { "0.0s", "0.5s", "1.0s", "1.5s", "2.0s", "2.5s" }, 0.5 },
         { 4.2, 4.2, { "0.0s", "1.0s", "2.0s", "3.0s", "4.0s" }, 1.0 },
+        { 6.0, 6.0, { "0.0s", "1.0s", "2.0s", "3.0s", "4.0s", "5.0s", "6.0s" }, 1.0 },
         { 12.0, 12.0, { "0.0s", "2.0s", "4.0s", "6.0s", "8.0s", "10.0s", "12.0s" }, 2.0 },
     };
 
@@ -244,6 +247,13 @@ TEST_F (DisplayTest, DecayCurveIsAGlowingAccentLineOverAFilledArea)
     EXPECT_TRUE (differs (image.getPixelAt (351, 137), panel.getPixelAt (351, 137), 3)) << "glow above the line";
     EXPECT_TRUE (colourNear (image.getPixelAt (351, 120), panel.getPixelAt (351, 120), 1)) << "nothing above the glow";
 
+    // The fill's middle stop, magenta at 0x1F, sits 45 % of the way down the plot (y 132).
+    facts.decayCurve.assign (300, 0.0f);
+    showRoom (facts);
+    const auto underFlatTop = paint();
+    EXPECT_TRUE (colourNear (underFlatTop.getPixelAt (351, 132), over (ek::magenta.withAlpha ((juce::uint8) 0x1F), panel.getPixelAt (351, 132)), 2));
+    EXPECT_TRUE (colourNear (underFlatTop.getPixelAt (351, 229), panel.getPixelAt (351, 229), 2)) << "fades out at the bottom";
+
     const auto filled = image.getPixelAt (351, 170);
     EXPECT_TRUE (differs (filled, panel.getPixelAt (351, 170), 3)) << "area below the line is filled";
     EXPECT_GT (filled.getBlue(), filled.getGreen()) << "filled in violet and magenta";
@@ -266,16 +276,22 @@ TEST_F (DisplayTest, Rt60MarkerMeetsTheMinus60LineAtTheRt60AndOnlyInsideTheAxis)
     // 1.0 s on a 2.0 s axis: x = 60 + 582 / 2 = 351, y(-60 dB) = 170.67.
     showRoom (reverbRoom (1.0, 2.0));
     const auto withMarker = paint();
-    int onLevelLeg = 0, onTimeLeg = 0, stray = 0;
+    int onLevelLeg = 0, onTimeLeg = 0, stray = 0, levelLegStart = width, timeLegEnd = 0;
     for (int y = plotOnly.getY(); y < plotOnly.getBottom(); ++y)
         for (int x = plotOnly.getX(); x < plotOnly.getRight(); ++x)
         {
             if (! differs (withMarker.getPixelAt (x, y), withoutMarker.getPixelAt (x, y), 1))
                 continue;
             if (std::abs (y - 170) <= 1 && x <= 352)
+            {
                 ++onLevelLeg;
+                levelLegStart = juce::jmin (levelLegStart, x);
+            }
             else if (std::abs (x - 350) <= 1 && y >= 170 && y <= 230)
+            {
                 ++onTimeLeg;
+                timeLegEnd = juce::jmax (timeLegEnd, y);
+            }
             else
                 ++stray;
         }
@@ -284,6 +300,9 @@ TEST_F (DisplayTest, Rt60MarkerMeetsTheMinus60LineAtTheRt60AndOnlyInsideTheAxis)
     EXPECT_GT (onLevelLeg, 291 / 2);
     EXPECT_GT (onTimeLeg, 59 / 2);
     EXPECT_EQ (stray, 0);
+    // From the level axis at x 60 across, and down to the plot's bottom at y 230 (the last dash may be short).
+    EXPECT_LE (levelLegStart, 61);
+    EXPECT_GE (timeLegEnd, 226);
 }
 
 //==============================================================================
@@ -340,8 +359,18 @@ TEST_F (DelayDisplayTest, FeedbackDecidesHowManyGenerationsOfASingleTapAreDrawn)
             const auto x = lineLeft + (k + 1) / 5.3 * lineLength;
             const auto probe = image.getPixelAt ((int) x, probeY);
             if (k < c.generations)
-                EXPECT_TRUE (colourNear (probe, dotOver (panel.getPixelAt ((int) x, probeY), x, std::pow (c.feedback / 100.0, k)), 4))
+            {
+                const auto level = std::pow (c.feedback / 100.0, k);
+                EXPECT_TRUE (colourNear (probe, dotOver (panel.getPixelAt ((int) x, probeY), x, level), 4))
                     << "feedback " << c.feedback << ", generation " << k;
+
+                // Between the dot's radius r and its halo's 1.8 r only the halo shows.
+                const auto haloY = 144 - juce::roundToInt (1.4 * (std::sqrt (level) * 13.0 + 4.0));
+                const auto opacity = juce::jmax (0.15f, juce::jmin (1.0f, (float) level + 0.1f));
+                EXPECT_TRUE (colourNear (image.getPixelAt ((int) x, haloY),
+                                         over (accentAt (x).withAlpha (0.25f * opacity), panel.getPixelAt ((int) x, haloY)), 2))
+                    << "halo of feedback " << c.feedback << ", generation " << k;
+            }
             else
                 EXPECT_TRUE (colourNear (probe, panel.getPixelAt ((int) x, probeY), 1))
                     << "feedback " << c.feedback << ", generation " << k;
@@ -357,12 +386,26 @@ TEST_F (DelayDisplayTest, TapsAreStretchedSoTheFirstFallsOnTheDelayTimeAndTheLas
     set ("feedback", 0);
     const auto image = paint();
 
-    // L = 2T and the span is 5 L + 0.3 T = 10.3 T.
-    for (const auto time : { 1.0, 2.0 })
+    // Opaque violet dots stand out from their faint halos: find each one's run along the time line,
+    // right of the dry marker.
+    std::vector<double> centres;
+    for (int x = (int) lineLeft + 8, runStart = -1; x <= (int) (lineLeft + lineLength); ++x)
     {
-        const auto x = lineLeft + time / 10.3 * lineLength;
-        EXPECT_TRUE (colourNear (image.getPixelAt ((int) x, probeY), accentAt (x), 3)) << time << " T";
+        const bool inDot = image.getPixelAt (x, 144).getBlue() > 160;
+        if (inDot && runStart < 0)
+            runStart = x;
+        if (! inDot && runStart >= 0)
+        {
+            centres.push_back ((runStart + x) / 2.0);
+            runStart = -1;
+        }
     }
+
+    // L = 2T and the span is 5 L + 0.3 T = 10.3 T.
+    ASSERT_EQ (centres.size(), 2u);
+    EXPECT_NEAR (centres[0], lineLeft + 1.0 / 10.3 * lineLength, 0.75);
+    EXPECT_NEAR (centres[1], lineLeft + 2.0 / 10.3 * lineLength, 0.75);
+    EXPECT_TRUE (colourNear (image.getPixelAt ((int) centres[0], probeY), accentAt (centres[0]), 3));
 }
 
 TEST_F (DelayDisplayTest, HostTempoChangesTheHeaderButMovesNoDot)
