@@ -85,6 +85,34 @@ TEST_F (EditorPaintingTest, TheLoadedRoomsCardCarriesTheVioletBar)
     EXPECT_EQ (processor->roomFile, second.getFullPathName());
 }
 
+TEST_F (EditorPaintingTest, ThumbnailsAreDrawnFromTheNameAlone)
+{
+    libraryRoom ("one.ekkora", { "Kitchen" });
+    libraryRoom ("two.ekkora", { "Kitchen", "delay", "B", "ana" });
+    libraryRoom ("three.ekkora", { "Wine Bar" });
+    openEditor();
+    const auto image = snapshotEditor (*editor);
+    const auto thumbnail = [&image] (int row) { return image.getClippedImage ({ 22, 128 + 54 * row, 34, 34 }); };
+
+    // "Kitchen" seeds the cyan blob first, a little left of the thumbnail's upper left quarter.
+    const auto cyanBlob = ek::ink.overlaidWith (juce::Colour (0xFF33D9D9).withAlpha (0.80f));
+    EXPECT_TRUE (uitest::colourNear (pixel (image, 31, 136), cyanBlob, 16));
+
+    int differing = 0;
+
+    // Inside the rounded corners, where nothing of the panel behind shows through.
+    for (int y = 4; y < 30; ++y)
+    {
+        for (int x = 4; x < 30; ++x)
+        {
+            EXPECT_EQ (thumbnail (0).getPixelAt (x, y), thumbnail (1).getPixelAt (x, y)) << x << ", " << y;
+            differing += thumbnail (0).getPixelAt (x, y) != thumbnail (2).getPixelAt (x, y) ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT (differing, 150);
+}
+
 TEST_F (EditorPaintingTest, TheGradeBadgeTakesTheGradesColour)
 {
     const struct
