@@ -555,7 +555,9 @@ TEST_F (DisplayTest, TinySizesStillDrawThePanelInEveryMode)
             juce::Graphics g (image);
             display.paintEntireComponent (g, true);
             if (w > 2 && h > 2)
+            {
                 EXPECT_GT (image.getPixelAt (w / 2, h / 2).getAlpha(), 0) << w << " x " << h << ", mode " << mode;
+            }
         }
 }
 } // namespace
