@@ -14,13 +14,12 @@ constexpr float plotLeft = 60.0f;
 struct ContentArea
 {
     explicit ContentArea (juce::Rectangle<float> bounds)
-        : width (bounds.getWidth()), height (bounds.getHeight()),
-          w (juce::jmax (width - 44.0f, 0.0f)), h (juce::jmax (height - 36.0f, 0.0f)),
+        : w (juce::jmax (bounds.getWidth() - 44.0f, 0.0f)), h (juce::jmax (bounds.getHeight() - 36.0f, 0.0f)),
           right (contentX + w), headerHeight (juce::jmin (h, 22.0f))
     {
     }
 
-    float width, height, w, h, right, headerHeight;
+    float w, h, right, headerHeight;
 };
 
 juce::Colour whiteAt (float alpha) { return juce::Colours::white.withAlpha (alpha); }
@@ -28,7 +27,7 @@ juce::Colour whiteAt (float alpha) { return juce::Colours::white.withAlpha (alph
 // Grid lines sit on whole pixels so that they stay one crisp pixel thick.
 float cutToPixel (float value) { return (float) (int) value; }
 
-void drawLine (juce::Graphics& g, const juce::String& text, juce::Colour colour, const juce::Font& font,
+void drawTextLine (juce::Graphics& g, const juce::String& text, juce::Colour colour, const juce::Font& font,
                juce::Rectangle<float> box, juce::Justification justification)
 {
     g.setColour (colour);
@@ -39,18 +38,18 @@ void drawLine (juce::Graphics& g, const juce::String& text, juce::Colour colour,
 void drawAxisLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box,
                     juce::Justification justification)
 {
-    drawLine (g, text, ek::dim, ek::text (11.0f, false), box, justification);
+    drawTextLine (g, text, ek::dim, ek::text (11.0f, false), box, justification);
 }
 
 void drawTitle (juce::Graphics& g, const ContentArea& area, const juce::String& title)
 {
-    drawLine (g, title, ek::dim, ek::text (11.0f, true).withExtraKerningFactor (0.18f),
+    drawTextLine (g, title, ek::dim, ek::text (11.0f, true).withExtraKerningFactor (0.18f),
               { contentX, contentY, area.w, area.headerHeight }, juce::Justification::centredLeft);
 }
 
 void drawValueText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box)
 {
-    drawLine (g, text, ek::fg, ek::text (22.0f, true), box, juce::Justification::centredRight);
+    drawTextLine (g, text, ek::fg, ek::text (22.0f, true), box, juce::Justification::centredRight);
 }
 
 juce::Rectangle<float> valueBox (const ContentArea& area, float raise, float width)
@@ -72,7 +71,6 @@ void strokeGlowing (juce::Graphics& g, const juce::Path& path, juce::Point<float
 
 juce::String withSign (int value) { return (value > 0 ? "+" : "") + juce::String (value); }
 
-//==============================================================================
 // Reverb: level from 0 dB at the top to -90 dB at the bottom, time from 0 to the response's length.
 struct DecayPlot
 {
@@ -187,10 +185,9 @@ void drawGradeBadge (juce::Graphics& g, const ContentArea& area, const juce::Str
     g.fillEllipse (box);
     g.setColour (colour);
     g.drawEllipse (box, 1.5f);
-    drawLine (g, grade, colour, ek::text (15.0f, true), box, juce::Justification::centred);
+    drawTextLine (g, grade, colour, ek::text (15.0f, true), box, juce::Justification::centred);
 }
 
-//==============================================================================
 // Delay: the room's taps stretched so that the first lands on the delay time, repeated with feedback.
 struct Tap { double time, gain; };
 
@@ -277,7 +274,6 @@ juce::String delayValueText (bool sync, int division, double bpm, double delaySe
     return juce::String (juce::roundToInt (delaySeconds * 1000.0)) + " MS";
 }
 
-//==============================================================================
 // EQ: level from +18 dB at the top to -18 dB at the bottom over a log frequency axis of 20 Hz to 20 kHz.
 struct TonePlot
 {
@@ -374,7 +370,6 @@ juce::String eqValueText (double amount)
 }
 } // namespace
 
-//==============================================================================
 Display::Display (EkkoraProcessor& processorToShow) : processor (processorToShow) {}
 
 Display::~Display() = default;
@@ -416,9 +411,9 @@ void Display::paintEmptyState (juce::Graphics& g) const
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
 
-    drawLine (g, "No room loaded", ek::fg, ek::display (26.0f), { 0.0f, 0.0f, width, juce::jmax (height - 30.0f, 0.0f) },
+    drawTextLine (g, "No room loaded", ek::fg, ek::display (26.0f), { 0.0f, 0.0f, width, juce::jmax (height - 30.0f, 0.0f) },
               juce::Justification::centred);
-    drawLine (g, "Pick a room from your library, or capture one with the Ekkora app.", ek::dim,
+    drawTextLine (g, "Pick a room from your library, or capture one with the Ekkora app.", ek::dim,
               ek::text (14.0f, false), { 0.0f, 40.0f, width, juce::jmax (height - 40.0f, 0.0f) },
               juce::Justification::centred);
 }
@@ -458,7 +453,7 @@ void Display::paintDelay (juce::Graphics& g) const
     drawTimeLine (g, line);
     drawDryMarker (g, line);
     drawRepeats (g, line, taps, raw ("feedback") / 100.0, delaySeconds);
-    drawLine (g, "Each repeat follows this room's first reflections, stretched to your tempo.", ek::dim,
+    drawTextLine (g, "Each repeat follows this room's first reflections, stretched to your tempo.", ek::dim,
               ek::text (12.0f, false), { contentX, contentY + area.h - 16.0f, area.w, 16.0f },
               juce::Justification::centredLeft);
 }

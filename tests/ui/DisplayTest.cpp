@@ -73,7 +73,6 @@ EkkoraProcessor::View reverbRoom (double rt60, double irSeconds, const juce::Str
     return facts;
 }
 
-//==============================================================================
 TEST_F (DisplayTest, WithoutARoomEveryModeShowsOnlyThePanelAndItsTwoLines)
 {
     // Room facts that would draw plenty if the display ignored hasRoom.
@@ -149,7 +148,6 @@ TEST_F (DisplayTest, HeaderShowsEachModesTitleAndValueText)
     }
 }
 
-//==============================================================================
 TEST_F (DisplayTest, GradeBadgeTakesTheGradesColourAndPushesTheRt60TextLeft)
 {
     struct Case { const char* grade; juce::Colour colour; };
@@ -174,7 +172,6 @@ TEST_F (DisplayTest, GradeBadgeTakesTheGradesColourAndPushesTheRt60TextLeft)
     }
 }
 
-//==============================================================================
 TEST_F (DisplayTest, ReverbGridHasFiveLevelLinesOnWholePixelsAndNoneAtMinus90)
 {
     showRoom (reverbRoom (0.0, 3.0));
@@ -305,7 +302,6 @@ TEST_F (DisplayTest, Rt60MarkerMeetsTheMinus60LineAtTheRt60AndOnlyInsideTheAxis)
     EXPECT_GE (timeLegEnd, 226);
 }
 
-//==============================================================================
 class DelayDisplayTest : public DisplayTest
 {
 protected:
@@ -434,7 +430,6 @@ TEST_F (DelayDisplayTest, FooterExplainsTheRepeats)
     EXPECT_TRUE (sameIn (paint(), expected, { { 0, 228, width, 24 } }));
 }
 
-//==============================================================================
 class EqDisplayTest : public DisplayTest
 {
 protected:
@@ -537,7 +532,6 @@ TEST_F (EqDisplayTest, RoomCurveIsDrawnDashedEvenWhenTheAmountIsZero)
     EXPECT_NEAR ((double) drawn / (drawn + gaps), 3.0 / 7.0, 0.12);
 }
 
-//==============================================================================
 TEST_F (DisplayTest, TinySizesStillDrawThePanelInEveryMode)
 {
     auto facts = reverbRoom (1.0, 2.0, "B");

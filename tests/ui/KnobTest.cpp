@@ -125,7 +125,6 @@ TEST_F (KnobTest, TurningTheSliderSetsTheParameter)
     EXPECT_NEAR (time.proportionOfLengthToValue (0.5), processor.apvts.getParameter ("timeMs")->convertFrom0to1 (0.5f), 1.0e-3);
 }
 
-//==============================================================================
 // Probes on the value arc's radius (49 - 4 = 45 around the centre 55, 55 of a 110 px slider) at 10:30
 // and at 1:30; angles count clockwise from twelve o'clock.
 juce::Point<int> onArcAt (float degrees)
