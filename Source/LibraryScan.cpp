@@ -5,19 +5,36 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
 
 namespace
 {
-std::optional<EkkoraEditor::Entry> readEntry (const juce::File& file)
+// Reads the whole file into a block that the caller keeps from file to file: a fresh block for each
+// one costs a fifth of the scan in allocation and page faults.
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
-    juce::MemoryBlock bytes;
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk() || in.getTotalLength() > std::numeric_limits<int>::max())
+        return false;
+
+    const auto size = (size_t) in.getTotalLength();
+
+    if (bytes.getSize() != size)
+        bytes.setSize (size);
+
+    return size == 0 || in.read (bytes.getData(), (int) size) == (int) size;
+}
+
+std::optional<EkkoraEditor::Entry> readEntry (const juce::File& file, juce::MemoryBlock& buffer)
+{
     EkkoraData room;
     juce::String ignored;
 
-    if (! file.loadFileAsData (bytes) || ! parseEkkora (bytes, room, ignored))
+    if (! readWholeFile (file, buffer) || ! parseEkkora (buffer, room, ignored))
         return std::nullopt;
 
     return EkkoraEditor::Entry { file, room.name, room.type, room.grade, room.creator, room.starter };
@@ -32,8 +49,10 @@ std::vector<std::optional<EkkoraEditor::Entry>> readEntries (const juce::Array<j
 
     const auto work = [&]
     {
+        juce::MemoryBlock buffer;
+
         for (int i = next++; i < files.size(); i = next++)
-            read[(size_t) i] = readEntry (files.getReference (i));
+            read[(size_t) i] = readEntry (files.getReference (i), buffer);
     };
 
     const auto helpers = (int) juce::jmin (7u, juce::jmax (1u, std::thread::hardware_concurrency()) - 1);

@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 
+#include <vector>
+
 EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),

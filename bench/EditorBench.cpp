@@ -51,27 +51,34 @@ void editorPaint (benchmark::State& state)
         state.SkipWithError ("no starter room in the library");
 }
 
-// A thousand copies of the twenty starters, each under its own name, in a folder of their own.
-juce::File thousandRoomLibrary()
+// A thousand copies of the twenty starters, each under its own name, in a folder of their own that
+// goes when the program ends.
+class ThousandRoomLibrary
 {
-    static const juce::File folder = []
+public:
+    ThousandRoomLibrary()
     {
-        const auto starters = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("ekkora-scan-bench", {}, false);
-        installStarterRooms (starters);
-        const auto library = starters.getChildFile ("Thousand");
+        installStarterRooms (root);
         library.createDirectory();
         int copies = 0;
 
         for (int round = 0; copies < 1000; ++round)
-            for (const auto& starter : starters.getChildFile ("Starter Spaces").findChildFiles (juce::File::findFiles, false, "*.ekkora"))
+            for (const auto& starter : root.getChildFile ("Starter Spaces").findChildFiles (juce::File::findFiles, false, "*.ekkora"))
                 if (copies++ < 1000)
                     starter.copyFileTo (library.getChildFile (juce::String (round) + " " + starter.getFileName()));
+    }
 
-        return library;
-    }();
+    ~ThousandRoomLibrary() { root.deleteRecursively(); }
 
-    return folder;
+    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("ekkora-scan-bench", {}, false);
+    const juce::File library = root.getChildFile ("Thousand");
+};
+
+juce::File thousandRoomLibrary()
+{
+    static const ThousandRoomLibrary folder;
+    return folder.library;
 }
 
 void libraryScan (benchmark::State& state)
