@@ -69,11 +69,29 @@ void processBlockBenchmark (benchmark::State& state, int mode, int blockSize)
 
 // zita-convolver on the response that the mode's engine plays: the reverb response, the early room
 // response of the delay mode, the EQ filter.
+std::map<std::pair<int, int>, std::unique_ptr<ZitaConvolver>>& zitaConvolvers()
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<ZitaConvolver>> cache;
+    return cache;
+}
+
+ZitaConvolver& zitaFor (int mode, int blockSize)
+{
+    auto& slot = zitaConvolvers()[{ mode, blockSize }];
+
+    if (slot == nullptr)
+    {
+        const auto responses = buildResponses (processorFor (mode, blockSize));
+        const auto& response = mode == 0 ? responses.reverb : mode == 1 ? responses.room : responses.eq;
+        slot = std::make_unique<ZitaConvolver> (response->buffer, blockSize);
+    }
+
+    return *slot;
+}
+
 void zitaBenchmark (benchmark::State& state, int mode, int blockSize)
 {
-    auto responses = buildResponses (processorFor (mode, blockSize));
-    const auto& response = mode == 0 ? responses.reverb : mode == 1 ? responses.room : responses.eq;
-    ZitaConvolver zita (response->buffer, blockSize);
+    auto& zita = zitaFor (mode, blockSize);
     const auto source = noiseBlock (blockSize);
     juce::AudioBuffer<float> block (2, blockSize);
 
@@ -106,5 +124,6 @@ void registerEngineBenchmarks()
 
 void releaseEngineBenchmarks()
 {
+    zitaConvolvers().clear();
     processors().clear();
 }

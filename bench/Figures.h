@@ -10,6 +10,8 @@
 class FiguresReporter : public benchmark::ConsoleReporter
 {
 public:
+    FiguresReporter() : ConsoleReporter (OO_Tabular) {}
+
     void ReportRuns (const std::vector<Run>& runs) override;
     void Finalize() override;
 

@@ -3,7 +3,9 @@
 #include <zita-convolver.h>
 
 #include <sched.h>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 ZitaConvolver::ZitaConvolver (const juce::AudioBuffer<float>& response, int block)
     : engine (std::make_unique<Convproc>()), blockSize (block)
@@ -23,6 +25,10 @@ ZitaConvolver::ZitaConvolver (const juce::AudioBuffer<float>& response, int bloc
 
     if (engine->start_process (0, SCHED_OTHER) != 0)
         throw std::runtime_error ("zita-convolver did not start");
+
+    // A partition thread that has not started yet counts as stopped, and would start after a stop
+    // and wait forever; let every thread get going before the engine can be stopped.
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
 }
 
 ZitaConvolver::~ZitaConvolver()
@@ -32,6 +38,9 @@ ZitaConvolver::~ZitaConvolver()
     while (! engine->check_stop())
         sched_yield();
 
+    // A partition thread marks itself idle just before its last semaphore post; freeing the
+    // partitions at once can pull that semaphore from under it. Give the threads time to leave.
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
     engine->cleanup();
 }
 

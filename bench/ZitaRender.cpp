@@ -6,8 +6,10 @@
 #include <zita-convolver.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <sched.h>
+#include <thread>
 
 int main (int argc, char** argv)
 {
@@ -62,6 +64,8 @@ int main (int argc, char** argv)
     while (! engine.check_stop())
         sched_yield();
 
+    // A partition thread marks itself idle just before its last semaphore post; let it leave first.
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
     engine.cleanup();
     return writeFloatWave (argv[3], output) ? 0 : 1;
 }
