@@ -27,7 +27,8 @@ EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
     addLibraryControls();
     addModeControls();
     addKnobs();
-    connectLinkAndCommunity();
+    // The link and community panels, and the registration with the link service, join here; until
+    // then "Community" and "Link your phone" are laid out and drawn but open nothing.
 
     setSize (960, 600);
     scanLibrary();
@@ -90,12 +91,6 @@ void EkkoraEditor::addKnobs()
 {
     for (auto* knob : allKnobs())
         addChildComponent (knob);
-}
-
-// The phone link and the community feed join here with their panels and the link service; until
-// then their two buttons are laid out and drawn but open nothing.
-void EkkoraEditor::connectLinkAndCommunity()
-{
 }
 
 std::array<Knob*, 13> EkkoraEditor::allKnobs()

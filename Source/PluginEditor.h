@@ -106,7 +106,6 @@ private:
     void addLibraryControls();
     void addModeControls();
     void addKnobs();
-    void connectLinkAndCommunity();
     void layoutModeRow();
     void selectMode (int mode);
     void flipSmoothing();
