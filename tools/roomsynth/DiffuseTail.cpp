@@ -1,6 +1,5 @@
 #include "DiffuseTail.h"
 
-#include "Flutter.h"
 #include "ImageSources.h"
 
 #include <algorithm>
@@ -20,8 +19,7 @@ void addDiffuseTail (const RoomModel& model, const RoomAcoustics& acoustics, dou
         const double rise = std::min (1.0, (t - firstReflection) / riseSeconds);
         const double meanOrder = speedOfSound * t / meanFreePath;
         const double specular = earlyShare (acoustics, t);
-        const double unchanneled = 1.0 - flutterShare (model, acoustics, t);
-        const double noise = random.gaussian() * std::sqrt (std::max (0.0, rise) * unchanneled / canvas.sampleRate);
+        const double noise = random.gaussian() * std::sqrt (std::max (0.0, rise) / canvas.sampleRate);
 
         for (int b = 0; b < bandCount; ++b)
         {

@@ -4,52 +4,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace roomsynth
 {
 namespace
 {
-// Unit-area Gaussian spread of one echo over neighbouring samples.
-void addSpreadEcho (Canvas& canvas, int band, double seconds, double amplitude, double spreadSeconds)
+// The near-axial cone: paths within this of the pair's normal keep striking the pair's walls almost
+// squarely and stay bunched into one echo per crossing; the rest belong to the diffuse tail.
+constexpr double coneTangent = 0.3;
+
+struct Image
+{
+    double offset = 0.0; // image coordinate minus the listener's
+    int lowHits = 0;
+    int highHits = 0;
+};
+
+std::vector<Image> imagesAlong (double source, double listener, double size, double reach)
+{
+    std::vector<Image> images;
+    const int limit = static_cast<int> (std::ceil (reach / (2.0 * size))) + 1;
+
+    for (int n = -limit; n <= limit; ++n)
+        for (int q = 0; q <= 1; ++q)
+        {
+            const double offset = (1 - 2 * q) * source + 2.0 * n * size - listener;
+
+            if (std::abs (offset) <= reach)
+                images.push_back ({ offset, std::abs (n - q), std::abs (n) });
+        }
+
+    return images;
+}
+
+// Unit-area Gaussian spread of one echo over neighbouring samples, every band alike.
+void addSpreadEcho (Canvas& canvas, double seconds, const BandValues& amplitude, double spreadSeconds)
 {
     const double sigma = std::max (spreadSeconds * canvas.sampleRate, 0.3);
     const int reach = static_cast<int> (std::ceil (3.0 * sigma));
     const double centre = seconds * canvas.sampleRate;
     const double nearest = std::round (centre);
+    std::vector<double> weights;
     double total = 0.0;
 
     for (int k = -reach; k <= reach; ++k)
-        total += std::exp (-0.5 * std::pow ((nearest + k - centre) / sigma, 2.0));
+    {
+        weights.push_back (std::exp (-0.5 * std::pow ((nearest + k - centre) / sigma, 2.0)));
+        total += weights.back();
+    }
 
     for (int k = -reach; k <= reach; ++k)
-    {
-        const double weight = std::exp (-0.5 * std::pow ((nearest + k - centre) / sigma, 2.0)) / total;
-        canvas.addToBand (band, (nearest + k) / canvas.sampleRate, amplitude * weight);
-    }
+        for (int b = 0; b < bandCount; ++b)
+            canvas.addToBand (b, (nearest + k) / canvas.sampleRate, amplitude[b] * weights[static_cast<std::size_t> (k + reach)] / total);
 }
 } // namespace
-
-double flutterShare (const RoomModel& model, const RoomAcoustics& acoustics, double seconds)
-{
-    return model.flutter.axis < 0 ? 0.0 : model.flutter.share * (1.0 - earlyShare (acoustics, seconds));
-}
-
-BandValues flutterRt60 (const RoomModel& model, const RoomAcoustics& acoustics)
-{
-    const int axis = model.flutter.axis;
-    const double span = model.size[axis];
-    BandValues rt60 {};
-
-    for (int b = 0; b < bandCount; ++b)
-    {
-        const double alpha = 0.5 * (acoustics.absorption[2 * axis][b] + acoustics.absorption[2 * axis + 1][b]);
-        const double lossPerBounce = -std::log ((1.0 - alpha) * (1.0 - model.flutter.lossPerBounce));
-        const double rate = speedOfSound / span * lossPerBounce + speedOfSound * airAttenuation()[b];
-        rt60[b] = std::max (13.815510557964274 / rate, acoustics.rt60[b]);
-    }
-
-    return rt60;
-}
 
 void addFlutter (const RoomModel& model, const RoomAcoustics& acoustics, Canvas& canvas)
 {
@@ -58,45 +67,52 @@ void addFlutter (const RoomModel& model, const RoomAcoustics& acoustics, Canvas&
     if (axis < 0)
         return;
 
-    const auto rt60 = flutterRt60 (model, acoustics);
     const double span = model.size[axis];
     const double start = acoustics.earlySeconds;
     const double end = canvas.secondsAt (canvas.length - 1);
-    double across = 0.0;
+    const double reach = end * speedOfSound;
+    const int across[2] = { (axis + 1) % 3, (axis + 2) % 3 };
+    const auto first = imagesAlong (model.source[across[0]], model.listener[across[0]], model.size[across[0]], coneTangent * reach);
+    const auto second = imagesAlong (model.source[across[1]], model.listener[across[1]], model.size[across[1]], coneTangent * reach);
+    const auto along = imagesAlong (model.source[axis], model.listener[axis], span, reach);
 
-    for (int other = 0; other < 3; ++other)
-        if (other != axis)
-            across += std::pow (model.source[other] - model.listener[other], 2.0);
-
-    // Both mirror series together bring one echo per crossing of the room: span / c apart.
-    const double crossing = span / speedOfSound;
-    const int last = static_cast<int> (end * speedOfSound / (2.0 * span)) + 2;
-
-    for (int n = 0; n <= last; ++n)
+    for (const auto& a : along)
     {
-        for (int q = 0; q <= 1; ++q)
+        const double cone = coneTangent * std::abs (a.offset);
+
+        for (const auto& u : first)
         {
-            for (int sign : { 1, -1 })
+            if (std::abs (u.offset) > cone)
+                continue;
+
+            for (const auto& v : second)
             {
-                if (n == 0 && sign < 0)
+                if (u.offset * u.offset + v.offset * v.offset > cone * cone)
                     continue;
 
-                const double offset = (1 - 2 * q) * model.source[axis] + sign * 2.0 * n * span - model.listener[axis];
-                const double seconds = std::sqrt (offset * offset + across) / speedOfSound;
-                const double takeOver = flutterShare (model, acoustics, seconds);
+                const double r = std::sqrt (a.offset * a.offset + u.offset * u.offset + v.offset * v.offset);
+                const double seconds = r / speedOfSound;
+
+                // The image sources carry the same paths until they stop; these take over as they fade.
+                const double takeOver = 1.0 - earlyShare (acoustics, seconds);
 
                 if (seconds > end || takeOver <= 0.0)
                     continue;
 
-                const double age = std::max (0.0, seconds - start);
-                const double spread = model.flutter.smearMs * 0.001 * (1.0 + age / 0.5);
+                int hits[6] = {};
+                hits[2 * axis] = a.lowHits;
+                hits[2 * axis + 1] = a.highHits;
+                hits[2 * across[0]] = u.lowHits;
+                hits[2 * across[0] + 1] = u.highHits;
+                hits[2 * across[1]] = v.lowHits;
+                hits[2 * across[1] + 1] = v.highHits;
+                auto gain = specularPathGain (model, acoustics, r, hits);
 
-                for (int b = 0; b < bandCount; ++b)
-                {
-                    const double energy = reverberantPower (acoustics, b, start) * crossing
-                                          * std::exp (-13.815510557964274 * age / rt60[b]) * takeOver;
-                    addSpreadEcho (canvas, b, seconds, model.pathTransmission[static_cast<std::size_t> (b)] * std::sqrt (energy), spread);
-                }
+                for (auto& g : gain)
+                    g *= std::sqrt (takeOver);
+
+                const double spread = model.flutter.smearMs * 0.001 * (1.0 + (seconds - start) / 0.5);
+                addSpreadEcho (canvas, seconds, gain, spread);
             }
         }
     }

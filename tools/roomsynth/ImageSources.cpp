@@ -37,16 +37,25 @@ std::vector<AxisImage> axisImages (double source, double listener, double size, 
     return images;
 }
 
-BandValues reflectionFactors (const BandValues& absorption)
+} // namespace
+
+BandValues specularPathGain (const RoomModel& model, const RoomAcoustics& acoustics, double r, const int (&hits)[6])
 {
-    BandValues r {};
+    BandValues gain {};
 
     for (int b = 0; b < bandCount; ++b)
-        r[b] = std::sqrt (1.0 - std::min (absorption[b], 0.999));
+    {
+        double g = model.pathTransmission[b] / (4.0 * pi * r) * std::exp (-0.5 * airAttenuation()[b] * r);
 
-    return r;
+        for (int s = 0; s < 6; ++s)
+            if (hits[s] > 0)
+                g *= std::pow ((1.0 - std::min (acoustics.absorption[s][b], 0.999)) * acoustics.specular[s][b], 0.5 * hits[s]);
+
+        gain[b] = g;
+    }
+
+    return gain;
 }
-} // namespace
 
 double earlyShare (const RoomAcoustics& acoustics, double seconds)
 {
@@ -67,13 +76,9 @@ double addImageSources (const RoomModel& model, const RoomAcoustics& acoustics, 
 {
     const double reach = speedOfSound * acoustics.earlySeconds;
     std::array<std::vector<AxisImage>, 3> images;
-    std::array<BandValues, 6> reflection;
 
     for (int axis = 0; axis < 3; ++axis)
         images[static_cast<std::size_t> (axis)] = axisImages (model.source[axis], model.listener[axis], model.size[axis], reach);
-
-    for (int s = 0; s < 6; ++s)
-        reflection[static_cast<std::size_t> (s)] = reflectionFactors (acoustics.absorption[static_cast<std::size_t> (s)]);
 
     double firstReflection = std::numeric_limits<double>::max();
 
@@ -103,16 +108,10 @@ double addImageSources (const RoomModel& model, const RoomAcoustics& acoustics, 
                 if (order > 0)
                     firstReflection = std::min (firstReflection, seconds);
 
+                const auto gain = specularPathGain (model, acoustics, r, hits);
+
                 for (int b = 0; b < bandCount; ++b)
-                {
-                    double gain = model.pathTransmission[b] * std::sqrt (share) / (4.0 * pi * r) * std::exp (-0.5 * airAttenuation()[b] * r)
-                                  * std::pow (1.0 - acoustics.scattering[b], 0.5 * order);
-
-                    for (int s = 0; s < 6; ++s)
-                        gain *= std::pow (reflection[s][b], hits[s]);
-
-                    canvas.addToBand (b, seconds, gain);
-                }
+                    canvas.addToBand (b, seconds, std::sqrt (share) * gain[b]);
             }
         }
     }

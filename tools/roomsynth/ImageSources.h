@@ -11,6 +11,11 @@ namespace roomsynth
 // stop, then a raised-cosine fade to 0 that the diffuse tail and the flutter fill in.
 double earlyShare (const RoomAcoustics& acoustics, double seconds);
 
+// Amplitude per band of the specular path from an image at distance r whose sound struck surface s
+// hits[s] times: spreading, air, each wall's reflection factor and the share its roughness leaves
+// specular, and whatever surrounds the listener.
+BandValues specularPathGain (const RoomModel& model, const RoomAcoustics& acoustics, double r, const int (&hits)[6]);
+
 // The direct sound and the specular reflections of the shoebox (Allen and Berkley's image sources)
 // up to the early limit, per band: spreading, wall absorption, air absorption and the share that
 // scattering leaves specular. Returns the arrival time of the first reflection.

@@ -66,6 +66,10 @@ RoomAcoustics analyseModel (const RoomModel& model)
     }
 
     acoustics.scattering = scatteringByBand (model.scattering);
+
+    for (int s = 0; s < 6; ++s)
+        for (int b = 0; b < bandCount; ++b)
+            acoustics.specular[s][b] = s / 2 == model.flutter.axis ? 1.0 - model.flutter.lossPerBounce : 1.0 - acoustics.scattering[b];
     acoustics.directSeconds = distance (model.source, model.listener) / speedOfSound;
 
     // The reflections have mixed into a diffuse field after about √V milliseconds; a few times

@@ -14,7 +14,8 @@ struct RoomAcoustics
     double area = 0.0;
     std::array<BandValues, 6> absorption {}; // per surface
     BandValues meanAbsorption {};
-    BandValues scattering {};
+    BandValues scattering {};                // of the room as a whole, what the diffuse tail takes
+    std::array<BandValues, 6> specular {};   // per surface, the energy share a reflection leaves specular
     BandValues rt60 {};                      // Eyring, with air absorption
     double directSeconds = 0.0;              // source to listener
     double earlySeconds = 0.0;               // image sources stop here

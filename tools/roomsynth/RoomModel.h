@@ -26,13 +26,14 @@ struct Surface
     BandValues absorption() const;
 };
 
-// Two parallel walls that keep bouncing sound between them long after the rest of the room has
-// mixed it: the flutter echo of a stairwell or a hallway, the slap of a garage.
+// Two smooth parallel walls that keep bouncing sound between them long after the rest of the room
+// has mixed it: the flutter echo of a stairwell or a hallway, the slap of a garage. Each echo is the
+// real path between them, so it is only as loud as its length and its bounces allow; it stands out
+// because these walls scatter little while the rest of the room scatters and absorbs more.
 struct FlutterPair
 {
     int axis = -1;               // 0 = x, 1 = y, 2 = z; −1 = none
-    double share = 0.0;          // of the late energy, what travels between the pair once the image sources stop
-    double lossPerBounce = 0.1;  // energy scattered out of the path at each wall besides absorption
+    double lossPerBounce = 0.1;  // energy scattered out of the specular path at each of the pair's walls
     double smearMs = 0.02;       // how far each echo is spread in time (σ), growing with its age
 };
 
@@ -68,6 +69,7 @@ struct RoomModel
     FlutterPair flutter;
     std::vector<Resonance> resonances;
     BackgroundNoise noise;
+    double leakHz = 12.0;        // Helmholtz frequency of the room's air against the air in its gaps and openings
     std::uint64_t seed = 1;
 };
 

@@ -42,6 +42,18 @@ double geometricDamping (const RoomAcoustics& acoustics, const Vec3& size, const
     return damping;
 }
 
+// Below its lowest mode a closed room is a pressure chamber: the source compresses all of its air
+// at once, so against the free field the level rises by 12 dB per octave towards low frequencies
+// until the gaps, vents and openings let the pressure out. That is the room's (0, 0, 0) mode, moved
+// up from 0 Hz to the Helmholtz frequency of the room's air against the air in its leaks, and so
+// damped by them that it hardly rings (Q 1/√2); well above that it tends to c² / (V ω²).
+Mode pressureMode (const RoomModel& model, const RoomAcoustics& acoustics)
+{
+    const double natural = 2.0 * pi * model.leakHz;
+    const double ringing = natural / std::sqrt (2.0);
+    return { ringing / (2.0 * pi), speedOfSound * speedOfSound / (acoustics.volume * ringing), ringing };
+}
+
 std::vector<Mode> findModes (const RoomModel& model, const RoomAcoustics& acoustics, double maxHz)
 {
     std::vector<Mode> modes;
@@ -87,7 +99,8 @@ int addRoomModes (const RoomModel& model, const RoomAcoustics& acoustics, Canvas
     if (acoustics.modalLimitHz <= 0.0)
         return 0;
 
-    const auto modes = findModes (model, acoustics, 1.5 * acoustics.modalLimitHz);
+    auto modes = findModes (model, acoustics, 1.5 * acoustics.modalLimitHz);
+    modes.push_back (pressureMode (model, acoustics));
 
     for (const auto& mode : modes)
     {

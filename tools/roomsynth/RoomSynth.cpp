@@ -20,6 +20,7 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double leadSeconds = 0.002;
 constexpr std::size_t padding = 4096; // room for the band filters' spread either side
 constexpr double peakLevel = 0.8912509381337456; // −1 dBFS
+constexpr double fadeSeconds = 0.004;
 
 void addResonances (const RoomModel& model, const RoomAcoustics& acoustics, Canvas& canvas, Random& random)
 {
@@ -58,6 +59,19 @@ void highPass (std::vector<double>& x, double sampleRate)
         z1 = b1 * in - a1 * out + z2;
         z2 = b2 * in - a2 * out;
         sample = out;
+    }
+}
+
+// Whatever is left at the end, if only the background noise, would stop on a step: a click every
+// time the response is played.
+void fadeOut (std::vector<double>& x, double sampleRate)
+{
+    const auto length = std::min (x.size(), static_cast<std::size_t> (std::lround (fadeSeconds * sampleRate)));
+
+    for (std::size_t k = 0; k < length; ++k)
+    {
+        const double position = static_cast<double> (k + 1) / static_cast<double> (length);
+        x[x.size() - length + k] *= 0.5 * (1.0 + std::cos (pi * position));
     }
 }
 
@@ -106,6 +120,7 @@ SynthesizedRoom synthesizeRoom (const RoomModel& model, double seconds, double s
     for (std::size_t i = 0; i < frames; ++i)
         room.response[i] += noise[i];
 
+    fadeOut (room.response, sampleRate);
     return room;
 }
 

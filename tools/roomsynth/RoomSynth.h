@@ -10,7 +10,7 @@ namespace roomsynth
 
 struct SynthesizedRoom
 {
-    std::vector<double> response; // the direct sound 2 ms in, peak at −1 dBFS, background noise included
+    std::vector<double> response; // the direct sound 2 ms in, peak at −1 dBFS, background noise included, faded to 0 over the last 4 ms
     RoomAcoustics acoustics;
     int modeCount = 0;
 };

@@ -87,19 +87,22 @@ RoomModel classroom()
 
 RoomModel concreteStairwell()
 {
+    // Two smooth painted walls 2.4 m apart run the height of the shaft, with the flights between
+    // them: what crosses squarely keeps crossing, while the steps, doors and the shaft going on up
+    // above the third floor break up and let out what travels any other way.
     RoomModel m;
-    m.size = { 2.6, 5.0, 12.0 };
-    m.source = { 0.9, 1.2, 1.6 };
-    m.listener = { 1.6, 3.8, 4.6 };  // on the landing one flight up
-    m.surfaces = { of ({ { concretePainted, 0.5 }, { concreteBlock, 0.5 } }),
-                   of ({ { concretePainted, 0.5 }, { concreteBlock, 0.5 } }),
+    m.size = { 2.4, 5.0, 9.0 };
+    m.source = { 1.1, 1.2, 1.6 };
+    m.listener = { 1.3, 3.8, 4.6 };  // on the landing one flight up
+    m.surfaces = { of ({ { concretePainted, 1.0 } }),
+                   of ({ { concretePainted, 1.0 } }),
                    of ({ { concreteBlock, 0.5 }, { woodPanel, 0.3 }, { metalPanel, 0.2 } }),  // doors
-                   of ({ { concreteBlock, 0.5 }, { woodPanel, 0.3 }, { metalPanel, 0.2 } }),
-                   of ({ { concreteBare, 1.0 } }),
-                   of ({ { concretePainted, 1.0 } }) };
-    m.scattering = 0.5;  // steps and railings
+                   of ({ { concreteBlock, 0.5 }, { glassWindow, 0.3 }, { metalPanel, 0.2 } }), // the shaft's window
+                   of ({ { concreteBare, 0.6 }, { rubberFloor, 0.4 } }),                       // treads
+                   of ({ { open, 0.8 }, { concretePainted, 0.2 } }) };                         // the shaft goes on up
+    m.scattering = 0.6;  // steps and railings
     m.jitterMs = 0.08;
-    m.flutter = { 0, 0.6, 0.02, 0.03 };
+    m.flutter = { 0, 0.01, 0.02 };
     m.noise = { -85.0, -3.0, 40.0, {} };
     m.seed = 105;
     return m;
@@ -138,7 +141,7 @@ RoomModel iceCreamParlor()
                    of ({ { tile, 0.8 }, { plasticSeats, 0.2 } }),
                    of ({ { acousticTile, 1.0 } }) };
     m.scattering = 0.35;
-    m.flutter = { 0, 0.4, 0.24, 0.02 };
+    m.flutter = { 0, 0.24, 0.02 };
     m.noise = { -84.0, -3.0, 40.0, { { 60.0, -10.0 }, { 180.0, -14.0 } } }; // freezer compressors
     m.seed = 107;
     return m;
@@ -183,18 +186,20 @@ RoomModel kitchen()
 
 RoomModel laundromat()
 {
+    // A narrow shop: the plate-glass front and the block back wall face each other bare, while the
+    // rows of machines, the baskets of clothes and the tiled ceiling break up everything else.
     RoomModel m;
-    m.size = { 14.0, 5.5, 3.2 };
-    m.source = { 4.0, 1.8, 1.5 };
-    m.listener = { 7.0, 3.3, 1.5 };
-    m.surfaces = { of ({ { glassPlate, 0.8 }, { woodPanel, 0.2 } }),
-                   of ({ { gypsumBoard, 0.6 }, { metalPanel, 0.4 } }),
-                   of ({ { metalPanel, 0.7 }, { concreteBlock, 0.3 } }),  // washers
-                   of ({ { metalPanel, 0.7 }, { concreteBlock, 0.3 } }),  // dryers
-                   of ({ { tile, 0.9 }, { plasticSeats, 0.1 } }),
+    m.size = { 12.0, 4.5, 3.0 };
+    m.source = { 3.0, 2.0, 1.5 };
+    m.listener = { 5.5, 2.6, 1.3 };
+    m.surfaces = { of ({ { glassPlate, 0.9 }, { woodPanel, 0.1 } }),       // shop front
+                   of ({ { concretePainted, 0.8 }, { metalPanel, 0.2 } }),  // back wall and its door
+                   of ({ { metalPanel, 0.5 }, { hangingClothes, 0.3 }, { concreteBlock, 0.2 } }),  // washers, baskets
+                   of ({ { metalPanel, 0.5 }, { hangingClothes, 0.3 }, { concreteBlock, 0.2 } }),  // dryers, folding tables
+                   of ({ { tile, 0.8 }, { plasticSeats, 0.2 } }),
                    of ({ { acousticTile, 1.0 } }) };
-    m.scattering = 0.3;
-    m.flutter = { 1, 0.7, 0.18, 0.02 };
+    m.scattering = 0.7;
+    m.flutter = { 0, 0.05, 0.02 };
     m.noise = { -80.0, -2.0, 40.0, { { 60.0, -10.0 }, { 120.0, -12.0 } } }; // machines running
     m.seed = 110;
     return m;
@@ -232,7 +237,7 @@ RoomModel longHallway()
                    of ({ { gypsumBoard, 1.0 } }) };
     m.scattering = 0.25;
     m.earlyMs = 180.0;  // the far end's echoes belong to the hallway
-    m.flutter = { 1, 0.5, 0.05, 0.02 };
+    m.flutter = { 1, 0.05, 0.02 };
     m.noise = { -77.0, -3.0, 40.0, {} };
     m.seed = 112;
     return m;
@@ -279,8 +284,8 @@ RoomModel redLineTrain()
 {
     RoomModel m;
     m.size = { 20.0, 2.9, 2.1 };
-    m.source = { 6.0, 1.0, 1.5 };
-    m.listener = { 10.0, 1.9, 1.3 };
+    m.source = { 6.0, 0.9, 1.6 };    // a standing passenger
+    m.listener = { 9.5, 1.8, 1.2 };  // seated across the aisle
     m.surfaces = { of ({ { metalPanel, 0.6 }, { glassPlate, 0.4 } }),
                    of ({ { metalPanel, 0.6 }, { glassPlate, 0.4 } }),
                    of ({ { glassPlate, 0.45 }, { metalPanel, 0.35 }, { plasticSeats, 0.2 } }),
@@ -288,7 +293,7 @@ RoomModel redLineTrain()
                    of ({ { rubberFloor, 0.7 }, { plasticSeats, 0.3 } }),
                    of ({ { metalPanel, 0.8 }, { plasticSeats, 0.2 } }) };
     m.scattering = 0.35;
-    m.flutter = { 1, 0.5, 0.04, 0.015 };
+    m.flutter = { 1, 0.04, 0.015 };
     m.resonances = { { 410.0, 1.0, -34.0 }, { 1150.0, 0.9, -30.0 }, { 1870.0, 0.8, -32.0 },
                      { 2630.0, 0.7, -33.0 }, { 3480.0, 0.6, -35.0 } }; // the car body's panels
     m.noise = { -66.0, -4.0, 40.0, { { 60.0, -12.0 } } }; // motors and blowers
@@ -310,7 +315,7 @@ RoomModel schoolGym()
                    of ({ { acousticTile, 0.4 }, { metalPanel, 0.6 } }) };   // insulated steel deck
     m.scattering = 0.5;
     m.jitterMs = 0.2;
-    m.flutter = { 1, 0.25, 0.3, 0.05 };
+    m.flutter = { 1, 0.3, 0.05 };
     m.noise = { -82.0, -4.0, 40.0, {} };
     m.seed = 116;
     return m;
@@ -331,6 +336,7 @@ RoomModel showerStall()
     m.scattering = 0.15;
     m.jitterMs = 0.02;
     m.noise = { -84.0, -3.0, 40.0, {} };
+    m.leakHz = 30.0; // the gap above the door
     m.seed = 117;
     return m;
 }
@@ -339,8 +345,8 @@ RoomModel tiledBathroom()
 {
     RoomModel m;
     m.size = { 2.8, 2.3, 2.5 };
-    m.source = { 0.8, 1.2, 1.6 };
-    m.listener = { 2.0, 1.0, 1.4 };
+    m.source = { 0.6, 0.7, 1.6 };    // at the basin
+    m.listener = { 0.9, 1.6, 1.2 };  // on the edge of the bath
     m.surfaces = { of ({ { tile, 0.8 }, { glassPlate, 0.2 } }),   // mirror
                    of ({ { tile, 0.9 }, { woodPanel, 0.1 } }),    // door
                    of ({ { tile, 1.0 } }),
@@ -350,24 +356,27 @@ RoomModel tiledBathroom()
     m.scattering = 0.25;
     m.jitterMs = 0.03;
     m.noise = { -86.0, -3.0, 40.0, { { 120.0, -15.0 } } }; // extractor fan
+    m.leakHz = 18.0; // the gap under the door and the fan's duct
     m.seed = 118;
     return m;
 }
 
 RoomModel twoCarGarage()
 {
+    // The bare block side walls face each other across the empty bays and slap; the steel door,
+    // the shelving, the insulated ceiling and the car in the other bay take the rest.
     RoomModel m;
     m.size = { 6.5, 6.2, 2.7 };
-    m.source = { 3.2, 1.6, 1.5 };
+    m.source = { 3.0, 2.4, 1.5 };
     m.listener = { 3.6, 3.9, 1.5 };
     m.surfaces = { of ({ { metalPanel, 1.0 } }),                             // the door
-                   of ({ { concreteBlock, 0.5 }, { shelvedGoods, 0.5 } }),  // shelving
-                   of ({ { gypsumBoard, 0.6 }, { concreteBlock, 0.4 } }),
-                   of ({ { gypsumBoard, 0.6 }, { concreteBlock, 0.4 } }),
-                   of ({ { concreteBare, 1.0 } }),
-                   of ({ { gypsumBoard, 1.0 } }) };
-    m.scattering = 0.35;
-    m.flutter = { 1, 0.7, 0.07, 0.025 };
+                   of ({ { concreteBlock, 0.3 }, { shelvedGoods, 0.7 } }),  // shelving
+                   of ({ { concretePainted, 0.9 }, { woodPanel, 0.1 } }),
+                   of ({ { concretePainted, 0.9 }, { woodPanel, 0.1 } }),
+                   of ({ { concreteBare, 0.8 }, { carSeats, 0.2 } }),       // the parked car
+                   of ({ { gypsumBoard, 0.3 }, { acousticTile, 0.7 } }) };  // bare insulation between the joists
+    m.scattering = 0.6;
+    m.flutter = { 1, 0.02, 0.02 };
     m.noise = { -76.0, -4.0, 40.0, {} }; // the street outside
     m.seed = 119;
     return m;

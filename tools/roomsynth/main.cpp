@@ -1,7 +1,7 @@
 // ekkora-roomsynth: makes the starter rooms, describes their models, and plays sounds through rooms.
 //
-//   ekkora-roomsynth write <folder>                    all twenty starter files
-//   ekkora-roomsynth describe                           model and analysis of each starter room
+//   ekkora-roomsynth write <folder> [file name]        all twenty starter files, or one of them
+//   ekkora-roomsynth describe [file name]               model and analysis of each starter room, or of one
 //   ekkora-roomsynth render <room> <dry.wav> <out.wav>  a dry sound through a room file
 #include "Render.h"
 #include "RoomSynth.h"
@@ -12,6 +12,8 @@
 #include "dsp/Resample.h"
 #include "dsp/RoomAnalysis.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -20,10 +22,13 @@ namespace
 {
 using namespace roomsynth;
 
-int writeAll (const std::string& folder)
+int writeAll (const std::string& folder, const std::string& only)
 {
     for (const auto& room : starterRooms())
     {
+        if (! only.empty() && room.fileName != only)
+            continue;
+
         const auto bytes = makeStarterFile (room);
         const auto path = folder + "/" + room.fileName;
         std::ofstream out (path, std::ios::binary);
@@ -37,6 +42,22 @@ int writeAll (const std::string& folder)
     }
 
     return 0;
+}
+
+// Mean power of the last 50 ms against the peak sample's power: where the stored decay has got to
+// when the file ends.
+double endLevelDb (const std::vector<float>& x, double sampleRate)
+{
+    const auto window = std::min (x.size(), static_cast<std::size_t> (std::lround (0.05 * sampleRate)));
+    double peak = 0.0, sum = 0.0;
+
+    for (float v : x)
+        peak = std::max (peak, static_cast<double> (v) * v);
+
+    for (auto i = x.size() - window; i < x.size(); ++i)
+        sum += static_cast<double> (x[i]) * x[i];
+
+    return peak > 0.0 && sum > 0.0 ? 10.0 * std::log10 (sum / static_cast<double> (window) / peak) : -300.0;
 }
 
 void describeRoom (const StarterRoom& room)
@@ -69,7 +90,13 @@ void describeRoom (const StarterRoom& room)
     row ("C80", &ekkora::BandAnalysis::c80);
     row ("INR", &ekkora::BandAnalysis::inrDb);
     row ("level", &ekkora::BandAnalysis::levelDb);
-    std::printf ("\n  rt60_mid %.3f  taps:", analysis.rt60Mid);
+    // The same room without its background noise shows whether the decay itself is over in time.
+    auto quiet = room.model;
+    quiet.noise = { -300.0, 0.0, 40.0, {} };
+    const auto decay = synthesizeRoom (quiet, room.seconds, starterSampleRate).response;
+    std::printf ("\n  rt60_mid %.3f  end %.1f dB (decay alone %.1f dB, noise %.1f dB)  taps:", analysis.rt60Mid,
+                 endLevelDb (stored, starterSampleRate), endLevelDb (std::vector<float> (decay.begin(), decay.end()), starterSampleRate),
+                 room.model.noise.levelDbfs + 1.0);
 
     for (const auto& [t, g] : analysis.taps)
         std::printf (" (%.2f ms, %.3f)", t * 1000.0, g);
@@ -100,7 +127,7 @@ int render (const std::string& roomPath, const std::string& dryPath, const std::
 
 int usage()
 {
-    std::fprintf (stderr, "usage: ekkora-roomsynth write <folder> | describe | render <room> <dry.wav> <out.wav>\n");
+    std::fprintf (stderr, "usage: ekkora-roomsynth write <folder> [file name] | describe [file name] | render <room> <dry.wav> <out.wav>\n");
     return 2;
 }
 } // namespace
@@ -109,8 +136,8 @@ int main (int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
 
-    if (command == "write" && argc == 3)
-        return writeAll (argv[2]);
+    if (command == "write" && (argc == 3 || argc == 4))
+        return writeAll (argv[2], argc == 4 ? argv[3] : "");
 
     if (command == "describe" && argc <= 3)
     {
