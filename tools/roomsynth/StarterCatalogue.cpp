@@ -130,17 +130,19 @@ RoomModel dryCleaners()
 
 RoomModel iceCreamParlor()
 {
+    // A narrow corner shop: hard counters, glass and tile all round, but small, and the stools,
+    // the queue and the tiled ceiling keep it short.
     RoomModel m;
-    m.size = { 7.0, 5.0, 3.2 };
-    m.source = { 2.0, 2.5, 1.5 };
-    m.listener = { 4.8, 2.0, 1.2 };
+    m.size = { 5.5, 4.0, 2.9 };
+    m.source = { 1.6, 2.2, 1.5 };    // behind the counter
+    m.listener = { 3.9, 1.6, 1.2 };
     m.surfaces = { of ({ { glassPlate, 0.8 }, { woodPanel, 0.2 } }),      // shop window
                    of ({ { tile, 0.6 }, { metalPanel, 0.4 } }),          // freezers
                    of ({ { tile, 0.5 }, { glassPlate, 0.5 } }),          // display cases
                    of ({ { plaster, 0.6 }, { woodPanel, 0.4 } }),        // booths
-                   of ({ { tile, 0.8 }, { plasticSeats, 0.2 } }),
+                   of ({ { tile, 0.7 }, { plasticSeats, 0.2 }, { sofa, 0.1 } }),   // stools and the queue
                    of ({ { acousticTile, 1.0 } }) };
-    m.scattering = 0.35;
+    m.scattering = 0.45;
     m.flutter = { 0, 0.24, 0.02 };
     m.noise = { -84.0, -3.0, 40.0, { { 60.0, -10.0 }, { 180.0, -14.0 } } }; // freezer compressors
     m.seed = 107;
@@ -176,7 +178,7 @@ RoomModel kitchen()
                    of ({ { gypsumBoard, 0.4 }, { glassWindow, 0.3 }, { curtains, 0.3 } }),
                    of ({ { cabinets, 0.5 }, { metalPanel, 0.2 }, { gypsumBoard, 0.3 } }),
                    of ({ { gypsumBoard, 0.5 }, { woodPanel, 0.2 }, { shelvedGoods, 0.3 } }),
-                   of ({ { tile, 0.6 }, { woodPanel, 0.15 }, { carpetThin, 0.25 } }),
+                   of ({ { tile, 0.45 }, { woodPanel, 0.15 }, { carpetHeavy, 0.25 }, { sofa, 0.15 } }),  // rug, cushioned chairs
                    of ({ { gypsumBoard, 1.0 } }) };
     m.scattering = 0.4;
     m.noise = { -88.0, -3.0, 40.0, { { 60.0, -12.0 } } }; // the refrigerator
@@ -199,7 +201,7 @@ RoomModel laundromat()
                    of ({ { tile, 0.8 }, { plasticSeats, 0.2 } }),
                    of ({ { acousticTile, 1.0 } }) };
     m.scattering = 0.7;
-    m.flutter = { 0, 0.05, 0.02 };
+    m.flutter = { 0, 0.2, 0.02 };
     m.noise = { -80.0, -2.0, 40.0, { { 60.0, -10.0 }, { 120.0, -12.0 } } }; // machines running
     m.seed = 110;
     return m;
@@ -227,8 +229,8 @@ RoomModel longHallway()
 {
     RoomModel m;
     m.size = { 30.0, 2.1, 2.7 };
-    m.source = { 4.0, 1.05, 1.6 };
-    m.listener = { 9.0, 1.3, 1.6 };
+    m.source = { 4.0, 0.8, 1.6 };
+    m.listener = { 9.0, 1.4, 1.5 };
     m.surfaces = { of ({ { plaster, 0.6 }, { woodPanel, 0.4 } }),
                    of ({ { plaster, 0.6 }, { woodPanel, 0.4 } }),
                    of ({ { plaster, 0.6 }, { woodPanel, 0.37 }, { fabricPanels, 0.03 } }),  // doors, notice boards
