@@ -29,9 +29,9 @@ EkkoraProcessor& processorFor (const std::string& key, float size, double rate)
     return *slot;
 }
 
-void rebuildReverbBenchmark (benchmark::State& state)
+void rebuildReverbBenchmark (benchmark::State& state, float size)
 {
-    auto& processor = processorFor ("reverb", 150.0f, 48000.0);
+    auto& processor = processorFor ("reverb" + std::to_string (size), size, 48000.0);
 
     for (auto _ : state)
         processor.rebuildReverb();
@@ -112,7 +112,9 @@ void repeatForMedian (benchmark::internal::Benchmark* benchmark)
 
 void registerBuildBenchmarks()
 {
-    repeatForMedian (benchmark::RegisterBenchmark ("rebuildReverb/48k/size150", rebuildReverbBenchmark));
+    repeatForMedian (benchmark::RegisterBenchmark ("rebuildReverb/48k/size150", rebuildReverbBenchmark, 150.0f));
+    // A size that is no ratio of small integers takes the resampler's general path.
+    repeatForMedian (benchmark::RegisterBenchmark ("rebuildReverb/48k/size123.4", rebuildReverbBenchmark, 123.4f));
 
     const auto ours = [] (const std::vector<double>& x) { return ekkora::resample (x, 32000.0 / 48000.0); };
     const auto soxr = [] (const std::vector<double>& x) { return soxrResample (x, 32000.0, 48000.0); };

@@ -81,6 +81,9 @@ void FiguresReporter::printBuildTable() const
         std::printf ("  rebuildReverb, 48 kHz, size 150   %8.2f ms   target <= 20 ms: %s\n", reverb->milliseconds,
                      verdict (reverb->milliseconds <= 20.0));
 
+    if (const auto* reverb = find ("rebuildReverb/48k/size123.4"))
+        std::printf ("  rebuildReverb, 48 kHz, size 123.4 %8.2f ms\n", reverb->milliseconds);
+
     for (const char* job : { "32k-to-48k", "reverb-build-size150" })
     {
         const auto* ours = find (std::string ("resample/ekkora/") + job);

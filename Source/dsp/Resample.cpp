@@ -332,7 +332,9 @@ public:
     std::vector<double> sincSin, sincCos, windowSin, windowCos;
 };
 
-// Kernel weights of the taps first … last for the output at p, into weights[0 …].
+// Kernel weights of the taps first … last for the output at p, into weights[0 …]; the loop is
+// vectorised, the wider the better.
+EKKORA_WIDEST_VECTORS
 void weightsByAngleAddition (double p, const Kernel& kernel, const AngleTables& tables, TapRange taps, double* weights)
 {
     const double g = std::floor (p), f = p - g;
