@@ -124,6 +124,7 @@ RoomModel dryCleaners()
     m.scattering = 0.7;
     m.jitterMs = 0.2;
     m.noise = { -67.0, -4.0, 40.0, { { 120.0, -6.0 } } }; // the conveyor's motor
+    m.leakHz = 40.0; // the shop door, propped open
     m.seed = 106;
     return m;
 }
@@ -182,6 +183,7 @@ RoomModel kitchen()
                    of ({ { gypsumBoard, 1.0 } }) };
     m.scattering = 0.4;
     m.noise = { -88.0, -3.0, 40.0, { { 60.0, -12.0 } } }; // the refrigerator
+    m.leakHz = 40.0; // open to the dining room
     m.seed = 109;
     return m;
 }
@@ -221,6 +223,7 @@ RoomModel livingRoom()
                    of ({ { gypsumBoard, 1.0 } }) };
     m.scattering = 0.45;
     m.noise = { -81.0, -4.0, 40.0, {} };
+    m.leakHz = 45.0; // the wide doorway to the hall
     m.seed = 111;
     return m;
 }
