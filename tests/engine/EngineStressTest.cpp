@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <iostream>
 
 // The audio thread renders 512-sample blocks in a loop for a few seconds while the message thread does
 // everything a busy session does to it: rooms arrive, "size", "decay" and the EQ knobs move (with the
@@ -114,6 +115,8 @@ TEST (EngineStress, AudioThreadRendersWhileTheMessageThreadLoadsRoomsAndMovesKno
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
 
+        std::cout << "  rendered " << audio.blocks() << " blocks while the message thread made " << events
+                  << " changes\n";
         EXPECT_GT (audio.blocks(), 20);
         EXPECT_TRUE (audio.stayedFinite());
         EXPECT_LT (audio.loudest(), 16.0f);

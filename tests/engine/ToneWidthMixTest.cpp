@@ -109,7 +109,9 @@ TEST_F (WetStages, WidthScalesTheSideSignalOnly)
         EXPECT_LT (worst, 1.0e-6);
 
         if (width == 0.0f)
+        {
             EXPECT_TRUE (bitIdentical (buffer.getReadPointer (0), buffer.getReadPointer (1), 3000));
+        }
     }
 }
 
@@ -141,7 +143,9 @@ TEST_F (WetStages, MixRampsForFiftyMillisecondsThenBlends)
             << "still ramping half way";
 
         if (mix == 0.0f)
+        {
             for (int c = 0; c < 2; ++c)
                 EXPECT_TRUE (bitIdentical (buffer.getReadPointer (c) + ramp, input.getReadPointer (c) + ramp, 6000 - ramp));
+        }
     }
 }
