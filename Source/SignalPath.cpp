@@ -47,6 +47,7 @@ void blendRoom (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numCha
 {
     const float q = p.roomParam->load() / 100.0f;
 
+    // Compared in float, so that "room" at 0.1 (whose quotient rounds just above 0.001) counts as off.
     if (! p.roomReady || q <= 0.001f)
         return;
 
@@ -121,7 +122,8 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (numSamples > 0 && outputs >= 2 && inputs == 1 && ! buffer.hasBeenCleared())
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 
-    if (numSamples > maxBlockSize)
+    // Before the first prepareToPlay there is no scratch or delay memory to render into.
+    if (numSamples > maxBlockSize || ! prepared)
         return;
 
     const int mode = juce::roundToInt (modeParam->load());

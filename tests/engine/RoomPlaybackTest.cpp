@@ -82,3 +82,26 @@ TEST (RoomPlayback, ADelayRoomsReflectionsBecomeEchoesOnTheBeat)
         EXPECT_EQ (heard, expected) << "channel " << c;
     }
 }
+
+TEST (RoomPlayback, BlocksBeforeTheFirstPrepareToPlayPassThrough)
+{
+    EkkoraProcessor processor;
+    fixtures::RoomSpec room;
+    room.type = "delay";
+    room.left = fixtures::decayingNoise (4800, 40, 48000.0, 0.05, 8);
+    room.taps = { { 0.010, 0.9 }, { 0.030, 0.6 } };
+    ASSERT_TRUE (fixtures::load (processor, room));
+
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        SCOPED_TRACE (mode);
+        harness::setParameter (processor, "mode", (float) mode);
+        auto buffer = harness::noise (2, 256, mode);
+        const auto input = buffer;
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_TRUE (harness::bitIdentical (buffer.getReadPointer (c), input.getReadPointer (c), 256));
+    }
+}
