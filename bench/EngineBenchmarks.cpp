@@ -117,7 +117,7 @@ void registerEngineBenchmarks()
             // Process CPU time, so that zita's partition threads are counted too.
             for (auto* benchmark : { benchmark::RegisterBenchmark (("processBlock/" + suffix).c_str(), processBlockBenchmark, mode, blockSize),
                                      benchmark::RegisterBenchmark (("zita/" + suffix).c_str(), zitaBenchmark, mode, blockSize) })
-                benchmark->MeasureProcessCPUTime()->MinTime (0.5)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
+                benchmark->MeasureProcessCPUTime()->MinTime (0.5)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
         }
     }
 }
