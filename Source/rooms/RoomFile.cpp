@@ -577,6 +577,13 @@ bool hasReadableSampleFormat (const juce::AudioFormatReader& reader)
            && reader.numChannels <= maxChannels;
 }
 
+// Every room is resampled to the session rate when it is built, so a file claiming 1 Hz would ask
+// for tens of thousands of output samples per frame it holds. Real captures lie far inside this.
+bool hasPlayableSampleRate (const juce::AudioFormatReader& reader)
+{
+    return reader.sampleRate >= 8000.0 && reader.sampleRate <= 768000.0;
+}
+
 bool allSamplesFinite (const juce::AudioBuffer<float>& audio)
 {
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
@@ -619,7 +626,7 @@ bool readAudio (ByteView bytes, EkkoraData& room)
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (new juce::MemoryInputStream (source.data, (size_t) source.size, false), true));
 
-    if (reader == nullptr || ! hasReadableSampleFormat (*reader))
+    if (reader == nullptr || ! hasReadableSampleFormat (*reader) || ! hasPlayableSampleRate (*reader))
         return false;
 
     const auto frames = framesPresent (*reader, *walk.dataStart, source.size);

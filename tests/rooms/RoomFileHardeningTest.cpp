@@ -163,6 +163,20 @@ TEST (RoomFileHardening, SamplesThatAreNotFiniteAreUnreadable)
     }
 }
 
+TEST (RoomFileHardening, SampleRatesNoRoomIsCapturedAtAreUnreadable)
+{
+    // Building a room resamples it to the session rate: 1 Hz would turn 64 KB into gigabytes.
+    const struct
+    {
+        uint32_t rate;
+        bool readable;
+    } cases[] = { { 1, false }, { 7999, false }, { 8000, true }, { 32000, true }, { 768000, true }, { 768001, false },
+                  { 2000000000, false } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (parse (canonicalRoom (minimalJson(), ramp (64), c.rate)).ok, c.readable) << c.rate << " Hz";
+}
+
 TEST (RoomFileHardening, HugeDeclaredChunkSizesEndTheMetadataWalk)
 {
     const auto audio = floatFmt() + data (floatSamples (ramp (8)));
