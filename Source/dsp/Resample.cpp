@@ -184,7 +184,8 @@ private:
 // AVX2 is chosen when the processor has it.
 #if defined(__GNUC__)
 using Quad = double __attribute__ ((vector_size (32)));
- #if defined(__x86_64__) && ! defined(__clang__)
+ // The clone's load-time resolver runs before ThreadSanitizer's runtime is up and crashes it.
+ #if defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__)
   #define EKKORA_WIDEST_VECTORS __attribute__ ((target_clones ("avx2", "default")))
  #endif
 #else
