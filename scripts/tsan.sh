@@ -2,8 +2,7 @@
 # Runs the engine stress test (an audio thread rendering while the message thread loads rooms and moves
 # the rebuild parameters) under ThreadSanitizer. Any report stops the run with a non-zero exit status.
 #
-# Built with clang: GCC turns the DSP toolkit's AVX2 copies (target_clones) into ifunc resolvers that
-# the loader runs, instrumented, before the sanitizer's runtime exists, and the program dies at start.
+# Built with clang, whose ThreadSanitizer runtime Debian ships beside the compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
