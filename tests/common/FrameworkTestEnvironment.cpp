@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <cstdlib>
 
 namespace
 {
-// Every processor and editor made here works in a throw-away support folder; components, fonts and
-// timers need the framework running, but painting goes to software images, so no display is needed.
-class EditorTestEnvironment : public ::testing::Environment
+// Every test program that links the program library runs with the framework started (timers,
+// components and fonts need it; painting goes to software images, so no display is needed) and with
+// a throw-away support folder, so that no processor made by a test writes into the user's Library.
+class FrameworkTestEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         supportFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("ekkora-editor-tests", {}, false);
+                            .getNonexistentChildFile ("ekkora-tests", {}, false);
         supportFolder.createDirectory();
         setenv ("EKKORA_SUPPORT_DIR", supportFolder.getFullPathName().toRawUTF8(), 1);
         juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
@@ -30,5 +31,5 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
 };
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment (new EditorTestEnvironment());
+const auto* const environment = ::testing::AddGlobalTestEnvironment (new FrameworkTestEnvironment());
 } // namespace
