@@ -4,17 +4,6 @@ using namespace harness;
 
 namespace
 {
-std::vector<double> convolve (const float* x, int length, const std::vector<double>& h)
-{
-    std::vector<double> y ((size_t) length, 0.0);
-
-    for (int i = 0; i < length; ++i)
-        for (size_t k = 0; k < h.size() && k <= (size_t) i; ++k)
-            y[(size_t) i] += h[k] * x[(size_t) i - k];
-
-    return y;
-}
-
 double errorDb (const float* actual, const std::vector<double>& expected)
 {
     double error = 0.0, energy = 0.0;

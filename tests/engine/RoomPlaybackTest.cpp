@@ -3,20 +3,6 @@
 
 // Rooms loaded the way the editor loads them, heard through processBlock.
 
-namespace
-{
-std::vector<double> convolve (const float* x, int length, const std::vector<double>& h)
-{
-    std::vector<double> y ((size_t) length, 0.0);
-
-    for (int i = 0; i < length; ++i)
-        for (size_t k = 0; k < h.size() && k <= (size_t) i; ++k)
-            y[(size_t) i] += h[k] * x[(size_t) i - k];
-
-    return y;
-}
-} // namespace
-
 TEST (RoomPlayback, ALoadedReverbRoomPlaysItsBuiltResponseFromTheFirstBlock)
 {
     EkkoraProcessor processor;
@@ -38,7 +24,7 @@ TEST (RoomPlayback, ALoadedReverbRoomPlaysItsBuiltResponseFromTheFirstBlock)
 
     for (int c = 0; c < 2; ++c)
     {
-        const auto reference = convolve (input.getReadPointer (c), 9000, expected[(size_t) c]);
+        const auto reference = harness::convolve (input.getReadPointer (c), 9000, expected[(size_t) c]);
         double error = 0.0, energy = 0.0;
 
         for (int i = 0; i < 9000; ++i)

@@ -185,6 +185,18 @@ inline Channels asPlayed (const juce::AudioBuffer<float>& response, bool trim = 
     return out;
 }
 
+// The oracle for every convolution: the direct sum, in double.
+inline std::vector<double> convolve (const float* x, int length, const std::vector<double>& h)
+{
+    std::vector<double> y ((size_t) length, 0.0);
+
+    for (int i = 0; i < length; ++i)
+        for (size_t k = 0; k < h.size() && k <= (size_t) i; ++k)
+            y[(size_t) i] += h[k] * x[(size_t) i - k];
+
+    return y;
+}
+
 inline bool bitIdentical (const float* a, const float* b, int length)
 {
     return std::memcmp (a, b, sizeof (float) * (size_t) length) == 0;
