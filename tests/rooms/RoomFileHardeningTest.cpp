@@ -1,8 +1,7 @@
 // Hostile and broken room files: each gets one of the reader's messages, or the frames it really
 // holds, and never a crash, a hang or an allocation sized by a number in the file.
 
-#include "RoomBytes.h"
-#include "rooms/RoomFile.h"
+#include "ParseOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +12,6 @@ using namespace roombytes;
 
 namespace
 {
-const juce::String notARoomFile ("This isn't a Ekkora file.");
-const juce::String noRoomInside ("This file has no Ekkora room inside it.");
-const juce::String unreadableAudio ("The room's audio couldn't be read.");
-
-struct Outcome
-{
-    bool ok = false;
-    EkkoraData room;
-    juce::String error;
-};
-
-Outcome parse (const std::string& bytes)
-{
-    Outcome outcome;
-    outcome.ok = parseEkkora (block (bytes), outcome.room, outcome.error);
-    return outcome;
-}
-
 void expectFrames (const Outcome& outcome, const std::vector<float>& samples, size_t frames)
 {
     ASSERT_TRUE (outcome.ok) << outcome.error;

@@ -1,5 +1,4 @@
-#include "RoomBytes.h"
-#include "rooms/RoomFile.h"
+#include "ParseOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +8,6 @@ using namespace roombytes;
 
 namespace
 {
-const juce::String notARoomFile ("This isn't a Ekkora file.");
-const juce::String noRoomInside ("This file has no Ekkora room inside it.");
-const juce::String unreadableAudio ("The room's audio couldn't be read.");
-
-struct Outcome
-{
-    bool ok = false;
-    EkkoraData room;
-    juce::String error;
-};
-
-Outcome parse (const std::string& bytes)
-{
-    Outcome outcome;
-    outcome.ok = parseEkkora (block (bytes), outcome.room, outcome.error);
-    return outcome;
-}
-
 void expectDefaults (const EkkoraData& room)
 {
     const EkkoraData defaults;
