@@ -54,9 +54,28 @@ void EkkoraEditor::paintBackdrop (juce::Graphics& g)
         juce::Graphics cacheGraphics (backdropCache);
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         paintBackdropLayers (cacheGraphics, (float) getWidth(), (float) getHeight());
+        paintWordmark (cacheGraphics, scale);
     }
 
     g.drawImageTransformed (backdropCache, juce::AffineTransform::scale (1.0f / scale));
+}
+
+// The wordmark sits on the backdrop and changes with nothing but the window, so it is baked into the
+// same cache, reduced once to the pixels it covers: a 1678-px logotype drawn straight at 44 px breaks
+// into jagged edges.
+void EkkoraEditor::paintWordmark (juce::Graphics& g, float scale) const
+{
+    const auto& image = ek::wordmark();
+
+    if (! image.isValid())
+        return;
+
+    const int headerHeight = juce::jmin (getHeight(), 76);
+    const auto area = juce::Rectangle<float> (18.0f, (float) (headerHeight / 2 - 22),
+                                              44.0f * (float) image.getWidth() / (float) image.getHeight(), 44.0f);
+    const auto reduced = ek::downscaled (image, juce::roundToInt (area.getWidth() * scale),
+                                         juce::roundToInt (area.getHeight() * scale));
+    g.drawImage (reduced, area, juce::RectanglePlacement::centred);
 }
 
 void EkkoraEditor::paintBackdropLayers (juce::Graphics& g, float width, float height)
@@ -90,13 +109,6 @@ void EkkoraEditor::paintHeader (juce::Graphics& g) const
     const int innerWidth = juce::jmax (getWidth() - 44, 0);
     const int leftWidth = juce::jmin (innerWidth, 220);
     const int rightWidth = juce::jmin (innerWidth - leftWidth, 230);
-
-    if (const auto& image = ek::wordmark(); image.isValid())
-    {
-        const auto width = 44.0f * (float) image.getWidth() / (float) image.getHeight();
-        g.drawImage (image, { 18.0f, (float) (headerHeight / 2 - 22), width, 44.0f },
-                     juce::RectanglePlacement::centred);
-    }
 
     g.setColour (ek::dim);
     g.setFont (ek::text (10.5f, true).withExtraKerningFactor (0.2f));

@@ -98,9 +98,9 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linearAttachment;
 
 private:
-    // The backdrop, its glows and its vignette depend on nothing but the window's size, so they are
-    // drawn once per size and device scale and then copied; painting them anew costs more than the
-    // rest of the window together.
+    // The backdrop, its glows, its vignette and the wordmark depend on nothing but the window's size,
+    // so they are drawn once per size and device scale and then copied; painting them anew costs more
+    // than the rest of the window together.
     juce::Image backdropCache;
 
     void addLibraryControls();
@@ -118,6 +118,7 @@ private:
 
     void paintBackdrop (juce::Graphics&);
     static void paintBackdropLayers (juce::Graphics&, float width, float height);
+    void paintWordmark (juce::Graphics& g, float scale) const;
     void paintHeader (juce::Graphics&) const;
     void paintRoomPill (juce::Graphics&, int headerHeight, int innerWidth, int leftWidth, int rightWidth) const;
     void paintLibraryFrame (juce::Graphics&) const;
