@@ -1,3 +1,5 @@
+#include "common/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -13,9 +15,7 @@ class FrameworkTestEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        supportFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("ekkora-tests", {}, false);
-        supportFolder.createDirectory();
+        supportFolder = makeUniqueTempFolder ("ekkora-tests");
         setenv ("EKKORA_SUPPORT_DIR", supportFolder.getFullPathName().toRawUTF8(), 1);
         juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }

@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "RoomFixtures.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class RoomLoading : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("rooms", {}, false);
+        folder = makeUniqueTempFolder ("ekkora-rooms");
         ASSERT_TRUE (folder.createDirectory());
     }
 

@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "RoomFixtures.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ juce::MemoryBlock zlibBomb (int mebibytes)
 
 TEST (RoomState, RoundTripRestoresTheSameRoomParametersAndPathEvenAfterTheFileIsGone)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("state", {}, false);
+    const auto folder = makeUniqueTempFolder ("ekkora-state");
     ASSERT_TRUE (folder.createDirectory());
     const auto file = folder.getChildFile ("Stairwell.ekkora");
     const auto bytes = roomBytes (roomNamed ("Stairwell", "delay"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TempFolder.h"
 #include "rooms/RoomBytes.h"
 
 #include "RenderCommand.h"
@@ -15,7 +16,7 @@ class RenderFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ekkora-render", {}, false);
+        folder = makeUniqueTempFolder ("ekkora-render");
         ASSERT_TRUE (folder.createDirectory());
     }
 

@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "rooms/LibraryNaming.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ juce::MemoryBlock bytesOf (const char* text)
 class LibraryFolder : public ::testing::Test
 {
 protected:
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ekkora-library", "");
+    juce::File root = makeUniqueTempFolder ("ekkora-library");
     juce::File library = root.getChildFile ("Library");
 
     void TearDown() override { root.deleteRecursively(); }

@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "EkkoraStarter.h"
 #include "rooms/RoomFile.h"
 #include "rooms/StarterRooms.h"
@@ -54,7 +55,7 @@ class StarterInstallation : public ::testing::Test
 protected:
     void SetUp() override
     {
-        support = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ekkora-starters", "", false);
+        support = makeUniqueTempFolder ("ekkora-starters");
         ASSERT_TRUE (support.createDirectory().wasOk());
         library = support.getChildFile ("Library");
         startersFolder = library.getChildFile ("Starter Spaces");

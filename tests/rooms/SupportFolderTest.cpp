@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "rooms/SupportFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,15 @@ private:
 
 TEST_F (SupportDirVariable, AnAbsolutePathIsTheSupportFolderAndNothingIsCreated)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ekkora-support", "");
+    const auto parent = makeUniqueTempFolder ("ekkora-support");
+    const auto folder = parent.getChildFile ("support");
     set (folder.getFullPathName());
 
     EXPECT_EQ (ekkoraSupportFolder(), folder);
     EXPECT_EQ (ekkoraLibraryFolder(), folder.getChildFile ("Library"));
     EXPECT_EQ (ekkoraStarterSpacesFolder(), folder.getChildFile ("Library").getChildFile ("Starter Spaces"));
     EXPECT_FALSE (folder.exists());
+    parent.deleteRecursively();
 }
 
 TEST_F (SupportDirVariable, ARelativePathIsTakenFromTheWorkingFolder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TempFolder.h"
 #include "PluginProcessor.h"
 #include "ui/Style.h"
 
@@ -25,8 +26,7 @@ public:
     ~ThrowAwaySupportFolder() { folder.deleteRecursively(); }
 
 private:
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("ekkora-ui-tests", {}, false);
+    juce::File folder = makeUniqueTempFolder ("ekkora-ui-tests");
 };
 
 // Declared before the processor in a fixture, so that the processor sees the folder.
