@@ -14,30 +14,6 @@ namespace
 // squarely and stay bunched into one echo per crossing; the rest belong to the diffuse tail.
 constexpr double coneTangent = 0.3;
 
-struct Image
-{
-    double offset = 0.0; // image coordinate minus the listener's
-    int lowHits = 0;
-    int highHits = 0;
-};
-
-std::vector<Image> imagesAlong (double source, double listener, double size, double reach)
-{
-    std::vector<Image> images;
-    const int limit = static_cast<int> (std::ceil (reach / (2.0 * size))) + 1;
-
-    for (int n = -limit; n <= limit; ++n)
-        for (int q = 0; q <= 1; ++q)
-        {
-            const double offset = (1 - 2 * q) * source + 2.0 * n * size - listener;
-
-            if (std::abs (offset) <= reach)
-                images.push_back ({ offset, std::abs (n - q), std::abs (n) });
-        }
-
-    return images;
-}
-
 // Unit-area Gaussian spread of one echo over neighbouring samples, every band alike.
 void addSpreadEcho (Canvas& canvas, double seconds, const BandValues& amplitude, double spreadSeconds)
 {
@@ -72,9 +48,9 @@ void addFlutter (const RoomModel& model, const RoomAcoustics& acoustics, Canvas&
     const double end = canvas.secondsAt (canvas.length - 1);
     const double reach = end * speedOfSound;
     const int across[2] = { (axis + 1) % 3, (axis + 2) % 3 };
-    const auto first = imagesAlong (model.source[across[0]], model.listener[across[0]], model.size[across[0]], coneTangent * reach);
-    const auto second = imagesAlong (model.source[across[1]], model.listener[across[1]], model.size[across[1]], coneTangent * reach);
-    const auto along = imagesAlong (model.source[axis], model.listener[axis], span, reach);
+    const auto first = axisImages (model.source[across[0]], model.listener[across[0]], model.size[across[0]], coneTangent * reach);
+    const auto second = axisImages (model.source[across[1]], model.listener[across[1]], model.size[across[1]], coneTangent * reach);
+    const auto along = axisImages (model.source[axis], model.listener[axis], span, reach);
 
     for (const auto& a : along)
     {

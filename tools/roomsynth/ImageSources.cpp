@@ -8,14 +8,7 @@ namespace roomsynth
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-
-// One mirror position along one axis: the coordinate and how often each of the two walls was hit.
-struct AxisImage
-{
-    double offset = 0.0; // image coordinate minus the listener's
-    int lowHits = 0;
-    int highHits = 0;
-};
+} // namespace
 
 std::vector<AxisImage> axisImages (double source, double listener, double size, double reach)
 {
@@ -36,8 +29,6 @@ std::vector<AxisImage> axisImages (double source, double listener, double size, 
 
     return images;
 }
-
-} // namespace
 
 BandValues specularPathGain (const RoomModel& model, const RoomAcoustics& acoustics, double r, const int (&hits)[6])
 {

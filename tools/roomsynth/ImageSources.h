@@ -4,8 +4,21 @@
 #include "Random.h"
 #include "RoomAcoustics.h"
 
+#include <vector>
+
 namespace roomsynth
 {
+// One mirror position of the source along one axis of the box: the coordinate relative to the
+// listener's and how often each of the axis's two walls was struck on the way.
+struct AxisImage
+{
+    double offset = 0.0;
+    int lowHits = 0;
+    int highHits = 0;
+};
+
+// Every mirror position along an axis of the given size lying within reach of the listener.
+std::vector<AxisImage> axisImages (double source, double listener, double size, double reach);
 
 // How much of the response at time t the image sources still carry: 1 until shortly before they
 // stop, then a raised-cosine fade to 0 that the diffuse tail and the flutter fill in.
