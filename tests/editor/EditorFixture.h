@@ -5,6 +5,7 @@
 #include "EditorSnapshot.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "common/SetParameter.h"
 #include "rooms/RoomBytes.h"
 #include "rooms/SupportFolder.h"
 
@@ -102,11 +103,7 @@ protected:
         return *editor;
     }
 
-    void setParameter (const char* id, float value)
-    {
-        auto* parameter = processor->apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    void setParameter (const char* id, float value) { ::setParameter (*processor, id, value); }
 
     juce::StringArray listedNames() const
     {

@@ -14,19 +14,10 @@ protected:
 
     void SetUp() override
     {
-        setParameter (processor, "mode", 1.0f);
-        setParameter (processor, "mix", 100.0f);
-        setParameter (processor, "width", 100.0f);
-        setParameter (processor, "tone", 0.0f);
-        setParameter (processor, "feedback", 0.0f);
-        setParameter (processor, "room", 0.0f);
+        useBareDelay (processor);
     }
 
-    void start()
-    {
-        processor.prepareToPlay (rate, 512);
-        processor.roomLoaded = true;
-    }
+    void start() { startDelay (processor); }
 
     juce::AudioBuffer<float> impulseResponse (int length)
     {

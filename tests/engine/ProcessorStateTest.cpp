@@ -1,15 +1,10 @@
 #include "PluginProcessor.h"
+#include "common/SetParameter.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-void setParameter (EkkoraProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
 float valueOf (EkkoraProcessor& processor, const char* id)
 {
     return processor.apvts.getRawParameterValue (id)->load();

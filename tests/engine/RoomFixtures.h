@@ -4,6 +4,7 @@
 // test can predict what the build pipeline must make of them.
 
 #include "PluginProcessor.h"
+#include "common/SetParameter.h"
 #include "rooms/EkkoraData.h"
 #include "rooms/RoomBytes.h"
 
@@ -86,11 +87,7 @@ inline bool load (EkkoraProcessor& processor, const RoomSpec& spec, bool applyRo
     return processor.loadBytes (roomBytes (spec), error, applyRoomMode);
 }
 
-inline void setParameter (EkkoraProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
+using ::setParameter;
 
 inline float valueOf (EkkoraProcessor& processor, const char* id)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "common/SetParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,24 @@ namespace harness
 constexpr double rate = 48000.0;
 constexpr double twoPi = 6.283185307179586;
 
-inline void setParameter (EkkoraProcessor& processor, const char* id, float value)
+using ::setParameter;
+
+// Delay mode with nothing around the echoes: full wet, no feedback, no room blend, flat tone, unit width.
+inline void useBareDelay (EkkoraProcessor& processor)
 {
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
+    setParameter (processor, "mode", 1.0f);
+    setParameter (processor, "mix", 100.0f);
+    setParameter (processor, "width", 100.0f);
+    setParameter (processor, "tone", 0.0f);
+    setParameter (processor, "feedback", 0.0f);
+    setParameter (processor, "room", 0.0f);
+}
+
+// The Delay mode plays once a room is loaded; its taps are set by the test itself.
+inline void startDelay (EkkoraProcessor& processor)
+{
+    processor.prepareToPlay (rate, 512);
+    processor.roomLoaded = true;
 }
 
 inline void post (IRMailbox& mailbox, const juce::AudioBuffer<float>& response, double sampleRate = rate)

@@ -14,21 +14,12 @@ protected:
 
     void SetUp() override
     {
-        setParameter (processor, "mode", 1.0f);
-        setParameter (processor, "mix", 100.0f);
-        setParameter (processor, "width", 100.0f);
-        setParameter (processor, "tone", 0.0f);
-        setParameter (processor, "feedback", 0.0f);
-        setParameter (processor, "room", 0.0f);
+        useBareDelay (processor);
         setParameter (processor, "sync", 0.0f);
         setParameter (processor, "timeMs", 10.0f);
     }
 
-    void start()
-    {
-        processor.prepareToPlay (rate, 512);
-        processor.roomLoaded = true;
-    }
+    void start() { startDelay (processor); }
 };
 
 double decibels (double ratio) { return 20.0 * std::log10 (ratio); }

@@ -2,6 +2,7 @@
 
 #include "common/TempFolder.h"
 #include "PluginProcessor.h"
+#include "common/SetParameter.h"
 #include "ui/Style.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,7 @@ struct SupportFolderInUse
     SupportFolderInUse() { static const ThrowAwaySupportFolder folder; }
 };
 
-// As a host or the user would: through the parameter, in its own units.
-inline void setParameter (EkkoraProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using ::setParameter;
 
 // Publishes room facts the way the processor does, then copies them the way the editor's poll does.
 inline void publishAndCopy (EkkoraProcessor& processor, const EkkoraProcessor::View& facts,
