@@ -8,6 +8,9 @@ IRMailbox::~IRMailbox()
 
 void IRMailbox::post (PendingIR* record)
 {
+    if (record != nullptr && prepare)
+        prepare (*record);
+
     delete slot.exchange (record);
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "PreparedResponse.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
-// A finished impulse response on its way from the message thread to a convolution engine.
+// A finished impulse response on its way from the message thread to a convolution engine: the
+// audio as built and, once posted to a processor's mailbox, the same made ready for its engine.
 struct PendingIR
 {
     juce::AudioBuffer<float> buffer;
     double sampleRate = 48000.0;
+    std::unique_ptr<PreparedResponse> prepared;
 };
 
 // Single-slot hand-off of PendingIR records to the audio thread, with no lock on either side.
@@ -20,7 +26,8 @@ public:
     IRMailbox() = default;
     ~IRMailbox();
 
-    // Message thread. Publishes a complete record; a record still waiting is displaced and freed.
+    // Message thread. Readies the record with `prepare`, when set, then publishes it; a record
+    // still waiting is displaced and freed.
     void post (PendingIR* record);
 
     // Audio thread (or prepareToPlay while no block runs). Takes the waiting record, if any.
@@ -32,6 +39,9 @@ public:
 
     // Message thread, every timer tick.
     void emptyTrash();
+
+    // Message thread: turns a record's audio into what its engine plays, before anyone else sees it.
+    std::function<void (PendingIR&)> prepare;
 
     std::atomic<PendingIR*> slot { nullptr };
     std::atomic<PendingIR*> trash[4] { { nullptr }, { nullptr }, { nullptr }, { nullptr } };

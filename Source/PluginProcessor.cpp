@@ -10,6 +10,7 @@ EkkoraProcessor::EkkoraProcessor()
       apvts (*this, nullptr, "PARAMS", createLayout())
 {
     fetchParameterPointers();
+    connectMailboxes();
     prepareRoomLibrary();
     startTimer (66);
 }
@@ -30,6 +31,24 @@ void EkkoraProcessor::fetchParameterPointers()
 
     for (size_t i = 0; i < std::size (ids); ++i)
         *pointers[i] = apvts.getRawParameterValue (ids[i]);
+}
+
+// Each engine takes its responses in a fixed way; a posted record is made ready for it at the
+// session's rate and block size on the posting thread, so the audio thread only swaps pointers.
+void EkkoraProcessor::connectMailboxes()
+{
+    const std::pair<IRMailbox*, ResponseSettings> engines[] = {
+        { &reverbMailbox, { true, true, true } },
+        { &roomMailbox, { true, false, true } },
+        { &eqMailbox, { false, false, false } },
+    };
+
+    for (const auto& [mailbox, settings] : engines)
+        mailbox->prepare = [this, settings = settings] (PendingIR& record)
+        {
+            record.prepared = std::make_unique<PreparedResponse> (record.buffer, record.sampleRate, settings,
+                                                                  sessionRate, maxBlockSize);
+        };
 }
 
 void EkkoraProcessor::prepareRoomLibrary()
@@ -97,9 +116,9 @@ void EkkoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     prepared = true;
 
-    // The engines take the new responses before they are prepared: a response loaded into a prepared
-    // engine is swapped in by its loader thread tens of milliseconds later, while preparing runs the
-    // queued loads at once, so the first block already plays the room at the new rate.
+    // The engines take the responses rebuilt for the new rate and block size before they are prepared,
+    // and preparing settles them on the newest without a fade, so the first block already plays the
+    // room at the new rate.
     if (roomLoaded)
     {
         rebuildReverb();
@@ -128,6 +147,9 @@ void EkkoraProcessor::timerCallback()
     reverbMailbox.emptyTrash();
     roomMailbox.emptyTrash();
     eqMailbox.emptyTrash();
+    reverbConv.emptyTrash();
+    roomConv.emptyTrash();
+    eqConv.emptyTrash();
 
     if (! roomLoaded)
         return;
@@ -152,22 +174,17 @@ void EkkoraProcessor::rebuildChangedMaterial()
 
 void EkkoraProcessor::drainMailboxes()
 {
-    using Conv = juce::dsp::Convolution;
-
     struct Route
     {
         IRMailbox& mailbox;
-        Conv& engine;
+        RoomConvolution& engine;
         std::atomic<bool>& ready;
-        Conv::Stereo stereo;
-        Conv::Trim trim;
-        Conv::Normalise normalise;
     };
 
     Route routes[] = {
-        { reverbMailbox, reverbConv, reverbReady, Conv::Stereo::yes, Conv::Trim::yes, Conv::Normalise::yes },
-        { roomMailbox, roomConv, roomReady, Conv::Stereo::yes, Conv::Trim::no, Conv::Normalise::yes },
-        { eqMailbox, eqConv, eqReady, Conv::Stereo::no, Conv::Trim::no, Conv::Normalise::no },
+        { reverbMailbox, reverbConv, reverbReady },
+        { roomMailbox, roomConv, roomReady },
+        { eqMailbox, eqConv, eqReady },
     };
 
     for (auto& route : routes)
@@ -177,9 +194,15 @@ void EkkoraProcessor::drainMailboxes()
         if (record == nullptr)
             continue;
 
-        route.engine.loadImpulseResponse (std::move (record->buffer), record->sampleRate, route.stereo, route.trim,
-                                          route.normalise);
-        route.ready = true;
+        // A record posted past the processor's own mailboxes was never made ready: there is nothing
+        // the audio thread could play from it.
+        if (record->prepared != nullptr)
+        {
+            record->prepared->keepSource (std::move (record->buffer));
+            route.engine.install (std::move (record->prepared));
+            route.ready = true;
+        }
+
         route.mailbox.retire (record);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IRMailbox.h"
+#include "RoomConvolution.h"
 #include "ShelfFilter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -85,9 +86,7 @@ public:
     int maxBlockSize = 512;
     bool prepared = false;
 
-    juce::dsp::Convolution reverbConv { juce::dsp::Convolution::NonUniform { 512 } };
-    juce::dsp::Convolution roomConv { juce::dsp::Convolution::NonUniform { 512 } };
-    juce::dsp::Convolution eqConv { juce::dsp::Convolution::NonUniform { 512 } };
+    RoomConvolution reverbConv, roomConv, eqConv;
     IRMailbox reverbMailbox, roomMailbox, eqMailbox;
     std::atomic<bool> reverbReady { false }, roomReady { false }, eqReady { false };
     std::atomic<bool> roomLoaded { false };
@@ -131,6 +130,7 @@ public:
 
 private:
     void fetchParameterPointers();
+    void connectMailboxes();
     void prepareRoomLibrary();
     void applyLatency();
     void rebuildChangedMaterial();

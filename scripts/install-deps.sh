@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
-    juce-modules-source libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg-dev
+    juce-modules-source libfftw3-dev libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
     libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libgl1-mesa-dev libgtk-3-dev
     libgtest-dev libgmock-dev libbenchmark-dev

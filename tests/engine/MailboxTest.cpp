@@ -116,7 +116,8 @@ TEST (DrainMailboxes, FiveRecordsBetweenTicksParkFourAndTheTickEmptiesTheTrash)
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ (processor.reverbMailbox.trash[i].load(), posted[i]);
-        EXPECT_EQ (posted[i]->buffer.getNumSamples(), 0) << "the audio moved into the engine, not copied";
+        EXPECT_EQ (posted[i]->prepared, nullptr) << "the prepared response moved into the engine";
+        EXPECT_EQ (posted[i]->buffer.getNumSamples(), 0) << "the audio moved with it, not copied";
     }
 
     processor.timerCallback();

@@ -81,10 +81,10 @@ inline void renderSilence (EkkoraProcessor& processor, int numSamples, int chann
     render (processor, silence);
 }
 
-// The engines take a new response on their own loader thread and then crossfade for 50 ms. Plays
-// silence until `engine` runs a response of expectedSize samples, then lets the crossfade and any tail
-// die away, so that what follows hears the new response alone.
-inline bool settle (EkkoraProcessor& processor, juce::dsp::Convolution& engine, int expectedSize)
+// An engine crossfades for 50 ms to a new response. Plays silence until `engine` runs a response of
+// expectedSize samples, then lets the crossfade and any tail die away, so that what follows hears the
+// new response alone.
+inline bool settle (EkkoraProcessor& processor, RoomConvolution& engine, int expectedSize)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
 
