@@ -84,6 +84,22 @@ juce::AudioBuffer<float> toRate (const juce::AudioBuffer<float>& response, doubl
     return result;
 }
 
+int strongestSample (const juce::AudioBuffer<float>& response)
+{
+    int index = 0;
+    float strongest = -1.0f;
+
+    for (int c = 0; c < response.getNumChannels(); ++c)
+        for (int i = 0; i < response.getNumSamples(); ++i)
+            if (std::abs (response.getSample (c, i)) > strongest)
+            {
+                strongest = std::abs (response.getSample (c, i));
+                index = i;
+            }
+
+    return index;
+}
+
 void normalise (juce::AudioBuffer<float>& response)
 {
     float strongest = 0.0f;
@@ -122,6 +138,7 @@ PreparedResponse::PreparedResponse (const juce::AudioBuffer<float>& response, do
         playable.applyGain ((float) (responseRate / sessionRate)); // the same energy per second at the new rate
 
     length = playable.getNumSamples();
+    onset = juce::jmin (strongestSample (playable), (int) (0.2 * sessionRate));
     const int head = headSizeFor (maximumBlockSize);
 
     for (int c = 0; c < playable.getNumChannels(); ++c)

@@ -30,6 +30,12 @@ public:
     // Samples per channel of the response as played.
     int size() const noexcept { return length; }
 
+    // Where the response's strongest sample lies (at most 0.2 s in): a response that replaces
+    // another runs this long on the live input before it is faded in, so that the input's sudden start
+    // has passed its main peak. A linear-phase filter's peak sits in its middle; a new engine faded
+    // in from its first sample would click there.
+    int onsetDelay() const noexcept { return onset; }
+
     // Audio thread: convolves the first one or two channels of block in place.
     void process (juce::dsp::AudioBlock<float> block) noexcept;
 
@@ -46,6 +52,7 @@ public:
 
 private:
     int length = 0;
+    int onset = 0;
     juce::AudioBuffer<float> source;
     std::vector<std::unique_ptr<ekkora::ConvolutionFilter>> filters;
     std::vector<std::unique_ptr<ekkora::PartitionedConvolver>> channels;

@@ -39,7 +39,7 @@ void RoomConvolution::install (std::unique_ptr<PreparedResponse> response) noexc
 
     previous = std::move (current);
     current = std::move (response);
-    fadeDone = 0;
+    fadeDone = -current->onsetDelay();
 }
 
 void RoomConvolution::reset() noexcept
@@ -76,10 +76,11 @@ void RoomConvolution::processSection (juce::dsp::AudioBlock<float> block) noexce
     previous->process (old);
     current->process (block);
 
-    // The old response's gain falls in a straight line to 0 over the fade; the new one's rises to 1.
+    // The old response's gain stays at 1 while the new one warms up, then falls in a straight line to 0
+    // over the fade; the new one's rises to 1.
     for (int i = 0; i < n; ++i)
     {
-        const float fading = juce::jmax (0.0f, 1.0f - (float) (fadeDone + i + 1) / (float) fadeLength);
+        const float fading = juce::jlimit (0.0f, 1.0f, 1.0f - (float) (fadeDone + i + 1) / (float) fadeLength);
 
         for (int c = 0; c < channels; ++c)
         {
@@ -103,6 +104,7 @@ void RoomConvolution::finishFade() noexcept
     {
         previous = std::move (current);
         current = std::move (waiting);
+        fadeDone = -current->onsetDelay();
     }
 }
 

@@ -8,8 +8,9 @@
 #include <memory>
 
 // A zero-latency convolution engine for up to two channels that changes its response without a
-// click: a new response fades in over 50 ms while the old one fades out, both running meanwhile.
-// A response arriving during a fade waits for it to end (a newer arrival replaces the waiting one).
+// click: a new response first runs unheard on the live input until the input's start has passed its
+// main peak (PreparedResponse::onsetDelay), then fades in over 50 ms while the old one fades out.
+// A response arriving during a change waits for it to end (a newer arrival replaces the waiting one).
 // Responses come ready-made (PreparedResponse), so nothing is built or freed on the audio thread:
 // those the engine lets go are parked for the message thread to free, as the mailboxes do.
 class RoomConvolution
@@ -46,7 +47,7 @@ private:
     std::unique_ptr<PreparedResponse> current, previous, waiting;
     juce::AudioBuffer<float> fadeBuffer;
     int fadeLength = 2400;
-    int fadeDone = 0;
+    int fadeDone = 0; // samples into the fade; negative while the new response warms up
     std::atomic<PreparedResponse*> trash[4] { { nullptr }, { nullptr }, { nullptr }, { nullptr } };
 
     JUCE_DECLARE_NON_COPYABLE (RoomConvolution)

@@ -81,9 +81,9 @@ inline void renderSilence (EkkoraProcessor& processor, int numSamples, int chann
     render (processor, silence);
 }
 
-// An engine crossfades for 50 ms to a new response. Plays silence until `engine` runs a response of
-// expectedSize samples, then lets the crossfade and any tail die away, so that what follows hears the
-// new response alone.
+// An engine crossfades to a new response (after a warm-up of at most 0.2 s, then 50 ms). Plays silence
+// until `engine` runs a response of expectedSize samples, then lets the change and any tail die away,
+// so that what follows hears the new response alone.
 inline bool settle (EkkoraProcessor& processor, RoomConvolution& engine, int expectedSize)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
@@ -94,10 +94,9 @@ inline bool settle (EkkoraProcessor& processor, RoomConvolution& engine, int exp
             return false;
 
         renderSilence (processor, 512);
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
 
-    renderSilence (processor, (int) rate / 5 + expectedSize);
+    renderSilence (processor, (int) (rate * 0.3) + expectedSize);
     return true;
 }
 

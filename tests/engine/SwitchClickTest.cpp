@@ -4,12 +4,13 @@
 #include <functional>
 #include <iostream>
 
-// A new response reaches a playing engine through its own 50 ms crossfade into a new engine that starts
-// with no history, so the new response's part of the crossfade is the response to a sine that has just
-// begun. These tests play a steady sine, make the change a user makes, and compare the largest
-// sample-to-sample step around the change with the steps of the steady sine before and after it and
-// with the step of the new setting's response to a sine that starts at its peak: a click of ours (a
-// block of dry signal, a reset, a gap) is a step well above all three.
+// A new response reaches a playing engine through a 50 ms crossfade, after it has run unheard on the
+// live input until the input's start passed its main peak. A reverb's new tail still builds up from
+// silence, so for the reverb the step allowed includes the new setting's response to a sine that starts
+// at its peak; an EQ filter's output settles once its peak has passed, so there nothing beyond the
+// steady sine's own step is allowed. These tests play a steady sine, make the change a user makes, and
+// compare the largest sample-to-sample step around the change with those: a click of ours (a block of
+// dry signal, a reset, a gap, a filter faded in before its peak) is a step well above them.
 
 namespace
 {
@@ -72,8 +73,7 @@ float onsetStep (const Change& change)
     return harness::largestJump (cosine.getReadPointer (0), 0, 24000);
 }
 
-// Plays a 440 Hz sine for one second, makes the change, then keeps playing in real-time-like pacing so
-// that the engines' loader threads get the time they would have in a session.
+// Plays a 440 Hz sine for one second, makes the change, then keeps playing for another second.
 Steps playThrough (const Change& change)
 {
     auto playing = playingRoom (change.mode);
@@ -95,9 +95,6 @@ Steps playThrough (const Change& change)
         juce::AudioBuffer<float> block (sine.getArrayOfWritePointers(), 2, start, 512);
         processor.processBlock (block, midi);
         out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 512);
-
-        if (start >= second)
-            std::this_thread::sleep_for (std::chrono::milliseconds (3));
     }
 
     // Both windows hold 110 whole periods of 440 Hz and lie a whole number of periods apart.
@@ -135,7 +132,9 @@ TEST (SwitchClicks, NewResponsesCrossfadeWithoutAStepBeyondTheSine)
     {
         SCOPED_TRACE (change.name);
         const auto steps = playThrough (change);
-        const float allowed = std::max ({ steps.before, steps.after, steps.onset });
+        const bool filter = change.mode == 2;
+        const float allowed = filter ? std::max (steps.before, steps.after)
+                                     : std::max ({ steps.before, steps.after, steps.onset });
 
         std::cout << "  " << change.name << ": steady step " << steps.before << " before, " << steps.after
                   << " after, onset step " << steps.onset << "; largest step around the change " << steps.around

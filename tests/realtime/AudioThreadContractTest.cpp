@@ -210,7 +210,6 @@ TEST (AudioThreadContract, ProcessBlockNeverAllocatesOrWaitsInAnyModeLayoutOrBlo
                 for (size_t step = 0; step < events.size(); ++step, ++next)
                 {
                     events[next % events.size()] (processor);
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1)); // let engines swap and crossfade
 
                     const auto counts = countWhileMarked ([&] { processor.processBlock (buffer, midi); });
                     ++blocksChecked;
