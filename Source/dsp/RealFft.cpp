@@ -25,7 +25,9 @@ const RealFft& RealFft::ofSize (int size)
     if (size < 2 || (size & (size - 1)) != 0)
         throw std::invalid_argument ("transform size must be a power of two");
 
-    static std::map<int, std::unique_ptr<RealFft>> plans;
+    // Never destroyed: a static map would delete the transforms at exit while their FFTW plans leak,
+    // and an audio thread still running then would find them gone.
+    static auto& plans = *new std::map<int, std::unique_ptr<RealFft>>();
     const std::lock_guard<std::mutex> lock (plannerLock());
     auto& plan = plans[size];
 
