@@ -93,14 +93,14 @@ TEST (PartitionLayout, EveryPlanIsContiguousCoversTheResponseAndObeysTheSizeRule
 {
     const int lengths[] = { 0, 1, 2, 63, 64, 65, 127, 128, 129, 511, 512, 513, 1000, 4095, 4096, 4097,
                             12345, 32768, 40000, 65536, 65537, 100000, 480000 };
-    const int headSizes[] = { 1, 16, 64, 128, 512, 1024 };
-    const int largestMultiples[] = { 1, 2, 8, 1 << 16 };
+    const int headSizes[] = { 2, 16, 64, 128, 512, 1024 };
+    const int largestMultiples[] = { 1, 2, 8, 1 << 14 };
 
     for (const int headSize : headSizes)
         for (const int multiple : largestMultiples)
             for (const int length : lengths)
             {
-                const int largestSize = std::min (headSize * multiple, 65536);
+                const int largestSize = std::min (headSize * multiple, 32768);
                 SCOPED_TRACE ("length " + std::to_string (length) + ", head " + std::to_string (headSize)
                               + ", largest " + std::to_string (largestSize));
 

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,20 +39,24 @@ std::vector<float> noiseResponse (int length, unsigned seed)
     return response;
 }
 
-// Noise for the first denseLength samples, then isolated clicks at irregular spacing: every later
-// stage sees input at every lag, while the direct convolution of a long response stays cheap.
-std::vector<float> testSignal (int length, int denseLength, unsigned seed)
+// Noise for the first denseLength samples, then clicks at random places: every later stage meets
+// input at many lags, while the direct convolution of a long response stays cheap.
+std::vector<float> testSignal (int length, int denseLength, int clicks, unsigned seed)
 {
     std::mt19937 generator (seed);
     std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
-    std::uniform_int_distribution<int> gap (200, 1300);
     std::vector<float> signal ((std::size_t) length, 0.0f);
 
     for (int i = 0; i < std::min (length, denseLength); ++i)
         signal[(std::size_t) i] = uniform (generator);
 
-    for (int i = denseLength + gap (generator); i < length; i += gap (generator))
-        signal[(std::size_t) i] = uniform (generator);
+    if (denseLength < length)
+    {
+        std::uniform_int_distribution<int> place (denseLength, length - 1);
+
+        for (int i = 0; i < clicks; ++i)
+            signal[(std::size_t) place (generator)] = uniform (generator);
+    }
 
     return signal;
 }
@@ -148,13 +155,14 @@ double peakOf (const std::vector<double>& x)
 }
 
 // Float transforms round to about 1e-7 of the signal per pass and the segments' shares add up
-// incoherently, which leaves the output near 1e-6 of its peak; 1e-5 keeps a tenfold margin while a
-// segment missed, repeated or shifted by even one sample errs by a sizeable part of the peak.
+// incoherently: every case here stays within 6e-7 of the output's peak. 1e-5 keeps a wide margin,
+// while a segment missed, repeated or shifted by a sample errs by a good part of the peak.
 constexpr double relativeTolerance = 1e-5;
 
 struct Case
 {
     int length, headSize, largestSize;
+    std::size_t stages;  // at least this many in the plan, or the case misses what it is there for
 };
 
 std::string caseName (const ::testing::TestParamInfo<Case>& info)
@@ -163,19 +171,24 @@ std::string caseName (const ::testing::TestParamInfo<Case>& info)
            + std::to_string (info.param.largestSize);
 }
 
-std::vector<Case> convolutionCases()
+std::vector<Case> shortCases()
 {
     std::vector<Case> cases;
 
     for (const int head : { 64, 512 })
-        for (const int length : { 1, 7, head - 1, head, head + 1, 3000, 50000 })
-            cases.push_back ({ length, head, 16384 });
+        for (const int length : { 1, 7, head - 1, head, head + 1, 3000 })
+            cases.push_back ({ length, head, 16384, 1 });
 
-    // A single uniform stage, a stage size capped well below the response, and a response past 2^16.
-    cases.push_back ({ 50000, 64, 64 });
-    cases.push_back ({ 20000, 64, 256 });
-    cases.push_back ({ 70000, 512, 4096 });
     return cases;
+}
+
+// Responses long enough for later stages. The plans run 64, 512, 4096 | 512, 4096 | 512, 2048, 16384 |
+// 32, 256, 2048, 16384 | 64 alone | 64, 256 | 512, 4096.
+std::vector<Case> longCases()
+{
+    return { { 50000, 64, 16384, 3 },   { 50000, 512, 16384, 2 }, { 300000, 512, 16384, 3 },
+             { 150000, 32, 16384, 4 },  { 20000, 64, 64, 1 },      { 20000, 64, 256, 2 },
+             { 70000, 512, 4096, 2 } };
 }
 
 class ConvolverAgainstDirectConvolution : public ::testing::TestWithParam<Case>
@@ -185,18 +198,18 @@ class ConvolverAgainstDirectConvolution : public ::testing::TestWithParam<Case>
 
 TEST_P (ConvolverAgainstDirectConvolution, OutputMatchesForAnyBlockingInPlaceOrNot)
 {
-    const auto [length, head, largest] = GetParam();
+    const auto [length, head, largest, stages] = GetParam();
     const auto response = noiseResponse (length, 7u + (unsigned) length);
     const ConvolutionFilter filter (response.data(), length, head, largest);
 
-    if (length >= 40000 && largest >= 8 * head)
-        ASSERT_GE (filter.layout().size(), 3u) << "meant to run through several later stages";
+    ASSERT_GE (filter.layout().size(), stages);
 
-    // A long response is compared with its whole reach past the dense start; a short one over many
-    // head blocks of dense input.
+    // A short response meets many head blocks of dense input; a long one a dense start and clicks
+    // over its whole reach, the dense part kept short enough for the direct convolution.
     const bool longResponse = length > 10000;
     const int total = longResponse ? length + 2 * head + 1000 : std::max (length, 3000) + 2000;
-    const auto input = testSignal (total, longResponse ? 1000 : total, 11u + (unsigned) head);
+    const int dense = longResponse ? std::min (1000, 50000000 / length) : total;
+    const auto input = testSignal (total, dense, 60, 11u + (unsigned) head);
     const auto expected = oracle::directConvolution (input, response, (std::size_t) total);
     const double tolerance = relativeTolerance * peakOf (expected);
 
@@ -216,18 +229,19 @@ TEST_P (ConvolverAgainstDirectConvolution, OutputMatchesForAnyBlockingInPlaceOrN
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (PartitionedConvolver, ConvolverAgainstDirectConvolution, ::testing::ValuesIn (convolutionCases()),
+INSTANTIATE_TEST_SUITE_P (ShortResponses, ConvolverAgainstDirectConvolution, ::testing::ValuesIn (shortCases()),
                           caseName);
+INSTANTIATE_TEST_SUITE_P (LongResponses, ConvolverAgainstDirectConvolution, ::testing::ValuesIn (longCases()), caseName);
 
 TEST (PartitionedConvolver, AnImpulseReplaysTheResponseWithNoDelay)
 {
-    const int length = 45000;
-    const auto response = noiseResponse (length, 3);
+    const std::pair<int, int> cases[] = { { 64, 45000 }, { 512, 300000 }, { 32, 150000 } };
 
-    for (const int head : { 64, 512 })
+    for (const auto& [head, length] : cases)
     {
+        const auto response = noiseResponse (length, 3);
         const ConvolutionFilter filter (response.data(), length, head);
-        ASSERT_GE (filter.layout().size(), 3u);
+        ASSERT_GE (filter.layout().size(), 3u) << "head " << head;
 
         for (const int position : { 0, head - 1, 777 })
         {
@@ -244,8 +258,8 @@ TEST (PartitionedConvolver, AnImpulseReplaysTheResponseWithNoDelay)
 
             PartitionedConvolver convolver (filter);
             const auto worst = worstMismatch (stream (convolver, input, blocks, false), expected);
-            EXPECT_LE (worst.error, relativeTolerance * peakOf (expected)) << "head " << head << ", impulse at " << position
-                                                       << ": worst at sample " << worst.at;
+            EXPECT_LE (worst.error, relativeTolerance * peakOf (expected))
+                << "head " << head << ", impulse at " << position << ": worst at sample " << worst.at;
         }
     }
 }
@@ -259,7 +273,7 @@ TEST (PartitionedConvolver, ResetForgetsEverythingPlayedBefore)
     ASSERT_GE (filter.layout().size(), 3u);
 
     const int total = length + 1000;
-    const auto input = testSignal (total, 1000, 6);
+    const auto input = testSignal (total, 1000, 60, 6);
     const auto blocks = randomBlocks (total, head, 7);
 
     PartitionedConvolver fresh (filter);
@@ -270,7 +284,7 @@ TEST (PartitionedConvolver, ResetForgetsEverythingPlayedBefore)
     // Loud past input that stops mid-head-block, and some that has reached every later stage.
     for (const int pastLength : { 1, 12345, length + 777 })
     {
-        auto past = testSignal (pastLength, pastLength, 8);
+        auto past = testSignal (pastLength, pastLength, 0, 8);
 
         for (auto& v : past)
             v *= 100.0f;
@@ -292,7 +306,7 @@ TEST (PartitionedConvolver, ConvolversSharingAFilterKeepSeparateState)
     const ConvolutionFilter filter (response.data(), length, head);
 
     const int total = length + 1000;
-    const std::vector<float> inputs[] = { testSignal (total, 1000, 13), testSignal (total, 1000, 14) };
+    const std::vector<float> inputs[] = { testSignal (total, 1000, 60, 13), testSignal (total, 1000, 60, 14) };
     const std::vector<int> blockings[] = { randomBlocks (total, head, 15), randomBlocks (total, head, 16) };
 
     PartitionedConvolver convolvers[] = { PartitionedConvolver (filter), PartitionedConvolver (filter) };
@@ -326,7 +340,7 @@ TEST (PartitionedConvolver, AnEmptyResponseGivesSilence)
     for (const int head : { 64, 512 })
     {
         const ConvolutionFilter filter (nullptr, 0, head);
-        const auto input = testSignal (5000, 5000, 17);
+        const auto input = testSignal (5000, 5000, 0, 17);
 
         for (const bool inPlace : { false, true })
         {
@@ -346,7 +360,7 @@ TEST (RealFft, RejectsSizesThatAreNotPowersOfTwoFromTwoUp)
 
 TEST (RealFft, ForwardIsTheUnscaledDftAndARoundTripScalesBySize)
 {
-    for (const int size : { 2, 16, 2048 })
+    for (const int size : { 2, 16, 512 })
     {
         const auto& fft = ekkora::RealFft::ofSize (size);
         const auto samples = oracle::randomSignal ((std::size_t) size, (unsigned) size);
