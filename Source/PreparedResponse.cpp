@@ -140,9 +140,12 @@ PreparedResponse::PreparedResponse (const juce::AudioBuffer<float>& response, do
     length = playable.getNumSamples();
     onset = juce::jmin (strongestSample (playable), (int) (0.2 * sessionRate));
     const int head = headSizeFor (maximumBlockSize);
+    // A stage's transforms run within one first-stage block; 64 times the head keeps them a small share
+    // of that block's time even for the smallest heads.
+    const int largest = juce::jmin (16384, head * 64);
 
     for (int c = 0; c < playable.getNumChannels(); ++c)
-        filters.push_back (std::make_unique<ekkora::ConvolutionFilter> (playable.getReadPointer (c), length, head));
+        filters.push_back (std::make_unique<ekkora::ConvolutionFilter> (playable.getReadPointer (c), length, head, largest));
 
     for (int c = 0; c < 2; ++c)
         channels.push_back (std::make_unique<ekkora::PartitionedConvolver> (*filters[(size_t) juce::jmin (c, (int) filters.size() - 1)]));

@@ -4,7 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <numeric>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -67,6 +71,35 @@ void processBlockBenchmark (benchmark::State& state, int mode, int blockSize)
     countAudio (state, blockSize);
 }
 
+// The slowest blocks of 20 s of audio, as shares of the time a block lasts in real time. The
+// convolver's later stages run when their own, longer blocks complete, so some blocks carry several
+// times the average work; a share near 1 would be a dropout.
+void longestBlockBenchmark (benchmark::State& state, int mode, int blockSize)
+{
+    auto& processor = processorFor (mode, blockSize);
+    const auto source = noiseBlock (blockSize);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<double> seconds ((size_t) (20.0 * rate / blockSize));
+
+    for (auto _ : state)
+    {
+        for (auto& taken : seconds)
+        {
+            block.makeCopyOf (source, true);
+            const auto start = std::chrono::steady_clock::now();
+            processor.processBlock (block, midi);
+            taken = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        }
+    }
+
+    std::sort (seconds.begin(), seconds.end());
+    const double period = blockSize / rate;
+    state.counters["longest_share"] = seconds.back() / period;
+    state.counters["p999_share"] = seconds[(size_t) (0.999 * (double) (seconds.size() - 1))] / period;
+    state.counters["mean_share"] = std::accumulate (seconds.begin(), seconds.end(), 0.0) / (double) seconds.size() / period;
+}
+
 // zita-convolver on the response that the mode's engine plays: the reverb response, the early room
 // response of the delay mode, the EQ filter.
 std::map<std::pair<int, int>, std::unique_ptr<ZitaConvolver>>& zitaConvolvers()
@@ -118,6 +151,9 @@ void registerEngineBenchmarks()
             for (auto* benchmark : { benchmark::RegisterBenchmark (("processBlock/" + suffix).c_str(), processBlockBenchmark, mode, blockSize),
                                      benchmark::RegisterBenchmark (("zita/" + suffix).c_str(), zitaBenchmark, mode, blockSize) })
                 benchmark->MeasureProcessCPUTime()->MinTime (0.5)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
+
+            benchmark::RegisterBenchmark (("longestBlock/" + suffix).c_str(), longestBlockBenchmark, mode, blockSize)
+                ->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kMillisecond);
         }
     }
 }

@@ -23,8 +23,16 @@ void FiguresReporter::ReportRuns (const std::vector<Run>& runs)
         median.milliseconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier (benchmark::kMillisecond)
                               / benchmark::GetTimeUnitMultiplier (run.time_unit);
 
-        if (const auto counter = run.counters.find ("cpu_per_audio_s"); counter != run.counters.end())
-            median.cpuPerAudioSecond = counter->second.value;
+        const auto counter = [&run] (const char* name)
+        {
+            const auto found = run.counters.find (name);
+            return found == run.counters.end() ? 0.0 : found->second.value;
+        };
+
+        median.cpuPerAudioSecond = counter ("cpu_per_audio_s");
+        median.longestShare = counter ("longest_share");
+        median.p999Share = counter ("p999_share");
+        median.meanShare = counter ("mean_share");
 
         medians[run.run_name.function_name] = median;
     }
@@ -40,6 +48,7 @@ void FiguresReporter::Finalize()
 {
     ConsoleReporter::Finalize();
     printEngineTable();
+    printLongestBlockTable();
     printBuildTable();
 }
 
@@ -71,6 +80,18 @@ void FiguresReporter::printEngineTable() const
                          zita->cpuPerAudioSecond, ratio, target);
         }
     }
+}
+
+void FiguresReporter::printLongestBlockTable() const
+{
+    std::printf ("\nprocessBlock time as a share of the block's real-time period, 20 s of audio (medians of 3 runs):\n");
+    std::printf ("%-8s %6s %10s %10s %10s\n", "mode", "block", "mean", "99.9 %", "longest");
+
+    for (const char* mode : { "reverb", "delay", "eq" })
+        for (const char* block : { "512", "64" })
+            if (const auto* run = find (std::string ("longestBlock/") + mode + "/" + block))
+                std::printf ("%-8s %6s %9.2f%% %9.2f%% %9.2f%%\n", mode, block, run->meanShare * 100.0,
+                             run->p999Share * 100.0, run->longestShare * 100.0);
 }
 
 void FiguresReporter::printBuildTable() const

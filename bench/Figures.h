@@ -20,10 +20,12 @@ private:
     {
         double milliseconds = 0.0;
         double cpuPerAudioSecond = 0.0;
+        double longestShare = 0.0, p999Share = 0.0, meanShare = 0.0;
     };
 
     const Median* find (const std::string& name) const;
     void printEngineTable() const;
+    void printLongestBlockTable() const;
     void printBuildTable() const;
 
     std::map<std::string, Median> medians;

@@ -16,7 +16,6 @@ PartitionedConvolver::PartitionedConvolver (const ConvolutionFilter& filter) : r
     headBins = head + 1;
     const int largest = layout.back().shape.size;
     const auto stride = (size_t) layout.front().stride;
-    const auto widest = (size_t) layout.back().stride;
 
     for (const auto& stageFilter : layout)
     {
@@ -28,6 +27,14 @@ PartitionedConvolver::PartitionedConvolver (const ConvolutionFilter& filter) : r
         stage.slots = stages.empty() ? stageFilter.shape.count - 1 : stageFilter.shape.first + stageFilter.shape.count - 1;
         stage.re = AlignedFloats ((size_t) std::max (stage.slots, 0) * (size_t) stageFilter.stride);
         stage.im = AlignedFloats ((size_t) std::max (stage.slots, 0) * (size_t) stageFilter.stride);
+        stage.steps = stageFilter.shape.size / layout.front().shape.size;
+
+        if (! stages.empty())
+        {
+            stage.pendingRe = AlignedFloats ((size_t) stageFilter.stride);
+            stage.pendingIm = AlignedFloats ((size_t) stageFilter.stride);
+        }
+
         stages.push_back (std::move (stage));
     }
 
@@ -36,8 +43,8 @@ PartitionedConvolver::PartitionedConvolver (const ConvolutionFilter& filter) : r
     blockIm = AlignedFloats (stride);
     olderRe = AlignedFloats (stride);
     olderIm = AlignedFloats (stride);
-    sumRe = AlignedFloats (widest);
-    sumIm = AlignedFloats (widest);
+    sumRe = AlignedFloats (stride);
+    sumIm = AlignedFloats (stride);
     spectrum = AlignedFloats ((size_t) (2 * largest + 16));
     signal = AlignedFloats ((size_t) (2 * largest));
 
@@ -54,6 +61,8 @@ void PartitionedConvolver::reset() noexcept
     {
         stage.re.clear();
         stage.im.clear();
+        stage.pendingRe.clear();
+        stage.pendingIm.clear();
         stage.newest = 0;
     }
 
@@ -152,8 +161,46 @@ void PartitionedConvolver::completeHeadBlock() noexcept
     filled = 0;
 
     for (size_t s = 1; s < stages.size(); ++s)
-        if (time % (std::uint64_t) stages[s].filter->shape.size == 0)
-            runStage (stages[s]);
+    {
+        auto& stage = stages[s];
+        advanceStage (stage, (int) ((time / (std::uint64_t) head - 1) % (std::uint64_t) stage.steps));
+
+        if (time % (std::uint64_t) stage.filter->shape.size == 0)
+            runStage (stage);
+    }
+}
+
+// Step `step` of the steps first-stage blocks between two runs of the stage: an equal share of the
+// products of the segments that meet input older than the next run's, for the next run's output.
+// Between runs the newest spectrum is the last run's, so segment j (lag j − 1 at the next run) meets
+// the spectrum of lag j − 2 now.
+void PartitionedConvolver::advanceStage (StageState& stage, int step) noexcept
+{
+    const auto& shape = stage.filter->shape;
+    const int bins = shape.size + 1;
+    const auto stride = (size_t) stage.filter->stride;
+    const int firstSpread = std::max (shape.first, 2);
+    const int spread = shape.first + shape.count - firstSpread;
+
+    if (spread <= 0)
+        return;
+
+    const auto total = (std::int64_t) spread * bins;
+    auto from = total * step / stage.steps;
+    const auto to = total * (step + 1) / stage.steps;
+
+    while (from < to)
+    {
+        const int j = firstSpread + (int) (from / bins);
+        const int bin = (int) (from % bins);
+        const int count = (int) std::min<std::int64_t> (to - from, bins - bin);
+        const auto input = (size_t) ((stage.newest + j - 2) % stage.slots) * stride + (size_t) bin;
+        const auto segment = (size_t) (j - shape.first) * stride + (size_t) bin;
+        multiplyAccumulate (stage.pendingRe.data() + bin, stage.pendingIm.data() + bin, stage.re.data() + input,
+                            stage.im.data() + input, stage.filter->re.data() + segment,
+                            stage.filter->im.data() + segment, count);
+        from += count;
+    }
 }
 
 void PartitionedConvolver::pushSpectrum (StageState& stage, const float* re, const float* im) noexcept
@@ -183,20 +230,16 @@ void PartitionedConvolver::runStage (StageState& stage) noexcept
     splitSpectrum (spectrum.data(), stage.re.data() + (size_t) stage.newest * stride,
                    stage.im.data() + (size_t) stage.newest * stride, bins);
 
-    std::memset (sumRe.data(), 0, (size_t) bins * sizeof (float));
-    std::memset (sumIm.data(), 0, (size_t) bins * sizeof (float));
+    // The older segments' share is already summed; only a first segment right after the previous
+    // stage (j = 1) meets the spectrum just made.
+    if (shape.first == 1)
+        multiplyAccumulate (stage.pendingRe.data(), stage.pendingIm.data(), stage.re.data() + (size_t) stage.newest * stride,
+                            stage.im.data() + (size_t) stage.newest * stride, stage.filter->re.data(),
+                            stage.filter->im.data(), bins);
 
-    // Segment j meets the input of lag j − 1: its share lands on the next size samples.
-    for (int k = 0; k < shape.count; ++k)
-    {
-        const int j = shape.first + k;
-        const auto offset = (size_t) ((stage.newest + j - 1) % stage.slots) * stride;
-        const auto segment = (size_t) k * stride;
-        multiplyAccumulate (sumRe.data(), sumIm.data(), stage.re.data() + offset, stage.im.data() + offset,
-                            stage.filter->re.data() + segment, stage.filter->im.data() + segment, bins);
-    }
-
-    joinSpectrum (sumRe.data(), sumIm.data(), spectrum.data(), bins);
+    joinSpectrum (stage.pendingRe.data(), stage.pendingIm.data(), spectrum.data(), bins);
+    stage.pendingRe.clear();
+    stage.pendingIm.clear();
     stage.fft->inverse (spectrum.data(), signal.data());
 
     const auto aheadMask = ahead.size() - 1;

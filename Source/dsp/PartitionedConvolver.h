@@ -18,6 +18,9 @@ class RealFft;
 // once when the previous block completed. Each later stage runs when a block of its own size
 // completes and adds its share of the next block of output to a ring that the first stage drains;
 // it may start as early as its own size because by then all the input it needs has arrived.
+// Only the segment that meets the newest input must wait for that moment; the products of the
+// others are spread over the first-stage blocks in between, so that no block carries a whole long
+// response's worth of multiplications at once.
 class PartitionedConvolver
 {
 public:
@@ -40,10 +43,13 @@ private:
         int slots = 0;           // past input spectra kept: lags 0 … slots − 1
         int newest = 0;          // slot of lag 0
         AlignedFloats re, im;    // slots spectra of filter->stride floats each
+        int steps = 1;           // first-stage blocks per block of this stage
+        AlignedFloats pendingRe, pendingIm; // the older segments' share of the next output block
     };
 
     void processChunk (const float* input, float* output, int numSamples) noexcept;
     void completeHeadBlock() noexcept;
+    void advanceStage (StageState& stage, int step) noexcept;
     void runStage (StageState& stage) noexcept;
     void pushSpectrum (StageState& stage, const float* re, const float* im) noexcept;
 
