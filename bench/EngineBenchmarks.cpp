@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <numeric>
 #include <map>
 #include <vector>
@@ -73,7 +73,15 @@ void processBlockBenchmark (benchmark::State& state, int mode, int blockSize)
 
 // The slowest blocks of 20 s of audio, as shares of the time a block lasts in real time. The
 // convolver's later stages run when their own, longer blocks complete, so some blocks carry several
-// times the average work; a share near 1 would be a dropout.
+// times the average work; a share near 1 would be a dropout. Measured in the thread's own CPU time,
+// so that the machine taking the core away for a while does not count as ours.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+}
+
 void longestBlockBenchmark (benchmark::State& state, int mode, int blockSize)
 {
     auto& processor = processorFor (mode, blockSize);
@@ -87,9 +95,9 @@ void longestBlockBenchmark (benchmark::State& state, int mode, int blockSize)
         for (auto& taken : seconds)
         {
             block.makeCopyOf (source, true);
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             processor.processBlock (block, midi);
-            taken = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            taken = threadSeconds() - start;
         }
     }
 

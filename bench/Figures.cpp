@@ -84,7 +84,7 @@ void FiguresReporter::printEngineTable() const
 
 void FiguresReporter::printLongestBlockTable() const
 {
-    std::printf ("\nprocessBlock time as a share of the block's real-time period, 20 s of audio (medians of 3 runs):\n");
+    std::printf ("\nprocessBlock thread CPU time as a share of the block's real-time period, 20 s of audio (medians of 3 runs):\n");
     std::printf ("%-8s %6s %10s %10s %10s\n", "mode", "block", "mean", "99.9 %", "longest");
 
     for (const char* mode : { "reverb", "delay", "eq" })
