@@ -21,19 +21,11 @@ PendingIR* IRMailbox::take() noexcept
 
 void IRMailbox::retire (PendingIR* record) noexcept
 {
-    for (auto& place : trash)
-    {
-        PendingIR* expected = nullptr;
-
-        if (place.compare_exchange_strong (expected, record))
-            return;
-    }
-
-    delete record;
+    if (! trash.park (record))
+        delete record;
 }
 
 void IRMailbox::emptyTrash()
 {
-    for (auto& place : trash)
-        delete place.exchange (nullptr);
+    trash.empty();
 }

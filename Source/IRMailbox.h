@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PreparedResponse.h"
+#include "TrashPlaces.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -44,7 +45,7 @@ public:
     std::function<void (PendingIR&)> prepare;
 
     std::atomic<PendingIR*> slot { nullptr };
-    std::atomic<PendingIR*> trash[4] { { nullptr }, { nullptr }, { nullptr }, { nullptr } };
+    TrashPlaces<PendingIR> trash;
 
     JUCE_DECLARE_NON_COPYABLE (IRMailbox)
 };

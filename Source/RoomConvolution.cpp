@@ -110,25 +110,14 @@ void RoomConvolution::finishFade() noexcept
 
 void RoomConvolution::discard (std::unique_ptr<PreparedResponse> response) noexcept
 {
-    if (response == nullptr)
-        return;
-
     auto* spent = response.release();
 
-    for (auto& place : trash)
-    {
-        PreparedResponse* expected = nullptr;
-
-        if (place.compare_exchange_strong (expected, spent))
-            return;
-    }
-
     // Five responses let go within one timer period: free this one here rather than hold it.
-    delete spent;
+    if (spent != nullptr && ! trash.park (spent))
+        delete spent;
 }
 
 void RoomConvolution::emptyTrash()
 {
-    for (auto& place : trash)
-        delete place.exchange (nullptr);
+    trash.empty();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PreparedResponse.h"
+#include "TrashPlaces.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <atomic>
 #include <memory>
 
 // A zero-latency convolution engine for up to two channels that changes its response without a
@@ -48,7 +48,7 @@ private:
     juce::AudioBuffer<float> fadeBuffer;
     int fadeLength = 2400;
     int fadeDone = 0; // samples into the fade; negative while the new response warms up
-    std::atomic<PreparedResponse*> trash[4] { { nullptr }, { nullptr }, { nullptr }, { nullptr } };
+    TrashPlaces<PreparedResponse> trash;
 
     JUCE_DECLARE_NON_COPYABLE (RoomConvolution)
 };
