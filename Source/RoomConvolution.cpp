@@ -1,5 +1,10 @@
 #include "RoomConvolution.h"
 
+RoomConvolution::RoomConvolution()
+{
+    prepare ({ 48000.0, 512, 2 });
+}
+
 RoomConvolution::~RoomConvolution()
 {
     emptyTrash();

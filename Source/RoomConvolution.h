@@ -16,7 +16,8 @@
 class RoomConvolution
 {
 public:
-    RoomConvolution() = default;
+    // Ready for 48 kHz and blocks of up to 512 until prepared.
+    RoomConvolution();
     ~RoomConvolution();
 
     // Message thread, while no block is processed. Sizes the fade for the host's rate and largest

@@ -128,6 +128,16 @@ TEST (RoomConvolution, ResponsesArrivingDuringAFadeWaitAndOnlyTheNewestPlaysNext
         ASSERT_LE (x, 4.0f + 1e-4f) << "the replaced 3.0 never plays above its successor's level";
 }
 
+// Before prepare there was no fade buffer to cut blocks into, and a fade never advanced.
+TEST (RoomConvolution, PlaysAndFadesBeforeItIsEverPrepared)
+{
+    RoomConvolution engine;
+    engine.install (impulse (1.0f, 0));
+    engine.install (impulse (2.0f, 0));
+    const auto out = playOnes (engine, fade + 1024);
+    EXPECT_NEAR (out.back(), 2.0f, 1e-6f);
+}
+
 TEST (RoomConvolution, PrepareSettlesOnTheNewestResponseAtOnce)
 {
     RoomConvolution engine;
