@@ -100,6 +100,13 @@ int strongestSample (const juce::AudioBuffer<float>& response)
     return index;
 }
 
+// The first-stage block size for a host's largest block: big enough that a full block is one
+// transform, small enough that the first stage stays cheap.
+int headSizeFor (int maximumBlockSize)
+{
+    return juce::jlimit (64, 512, juce::nextPowerOfTwo (juce::jmax (1, maximumBlockSize)));
+}
+
 void normalise (juce::AudioBuffer<float>& response)
 {
     float strongest = 0.0f;
@@ -117,10 +124,6 @@ void normalise (juce::AudioBuffer<float>& response)
 }
 } // namespace
 
-int PreparedResponse::headSizeFor (int maximumBlockSize)
-{
-    return juce::jlimit (64, 512, juce::nextPowerOfTwo (juce::jmax (1, maximumBlockSize)));
-}
 
 PreparedResponse::PreparedResponse (const juce::AudioBuffer<float>& response, double responseRate,
                                     const ResponseSettings& settings, double sessionRate, int maximumBlockSize)

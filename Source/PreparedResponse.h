@@ -46,10 +46,6 @@ public:
     // on the message thread rather than with its record. A move: nothing is allocated or freed.
     void keepSource (juce::AudioBuffer<float>&& audio) noexcept { source = std::move (audio); }
 
-    // The first-stage block size for a host's largest block: big enough that a full block is one
-    // transform, small enough that the first stage stays cheap.
-    static int headSizeFor (int maximumBlockSize);
-
 private:
     int length = 0;
     int onset = 0;

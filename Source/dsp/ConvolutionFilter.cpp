@@ -9,9 +9,10 @@ namespace ekkora
 {
 
 ConvolutionFilter::ConvolutionFilter (const float* response, int length, int headSize, int largestSize)
-    : responseLength (std::max (0, length))
 {
-    for (const auto& shape : planPartitions (responseLength, headSize, largestSize))
+    length = std::max (0, length);
+
+    for (const auto& shape : planPartitions (length, headSize, largestSize))
     {
         Stage stage;
         stage.shape = shape;
@@ -27,7 +28,7 @@ ConvolutionFilter::ConvolutionFilter (const float* response, int length, int hea
         for (int j = 0; j < shape.count; ++j)
         {
             const int start = (shape.first + j) * shape.size;
-            const int available = std::clamp (responseLength - start, 0, shape.size);
+            const int available = std::clamp (length - start, 0, shape.size);
             segment.clear();
 
             for (int i = 0; i < available; ++i)

@@ -25,12 +25,9 @@ public:
     // 0 gives a filter that outputs silence.
     ConvolutionFilter (const float* response, int length, int headSize, int largestSize = 16384);
 
-    int length() const noexcept { return responseLength; }
-    int headSize() const noexcept { return stages.front().shape.size; }
     const std::vector<Stage>& layout() const noexcept { return stages; }
 
 private:
-    int responseLength;
     std::vector<Stage> stages;
 };
 

@@ -9,7 +9,7 @@
 namespace ekkora
 {
 
-PartitionedConvolver::PartitionedConvolver (const ConvolutionFilter& filter) : response (filter)
+PartitionedConvolver::PartitionedConvolver (const ConvolutionFilter& filter)
 {
     const auto& layout = filter.layout();
     head = layout.front().shape.size;
@@ -141,7 +141,9 @@ void PartitionedConvolver::completeHeadBlock() noexcept
 
     if (first.slots > 0)
     {
-        pushSpectrum (first, blockRe.data(), blockIm.data());
+        const auto newest = takeOldestSlot (first);
+        std::memcpy (first.re.data() + newest, blockRe.data(), (size_t) headBins * sizeof (float));
+        std::memcpy (first.im.data() + newest, blockIm.data(), (size_t) headBins * sizeof (float));
         std::memset (olderRe.data(), 0, (size_t) headBins * sizeof (float));
         std::memset (olderIm.data(), 0, (size_t) headBins * sizeof (float));
 
@@ -203,12 +205,10 @@ void PartitionedConvolver::advanceStage (StageState& stage, int step) noexcept
     }
 }
 
-void PartitionedConvolver::pushSpectrum (StageState& stage, const float* re, const float* im) noexcept
+std::size_t PartitionedConvolver::takeOldestSlot (StageState& stage) noexcept
 {
-    const auto stride = (size_t) stage.filter->stride;
     stage.newest = (stage.newest + stage.slots - 1) % stage.slots;
-    std::memcpy (stage.re.data() + (size_t) stage.newest * stride, re, stride * sizeof (float));
-    std::memcpy (stage.im.data() + (size_t) stage.newest * stride, im, stride * sizeof (float));
+    return (size_t) stage.newest * (size_t) stage.filter->stride;
 }
 
 void PartitionedConvolver::runStage (StageState& stage) noexcept
@@ -216,7 +216,6 @@ void PartitionedConvolver::runStage (StageState& stage) noexcept
     const auto& shape = stage.filter->shape;
     const int size = shape.size;
     const int bins = size + 1;
-    const auto stride = (size_t) stage.filter->stride;
 
     // The last 2 · size input samples, oldest first.
     const auto mask = history.size() - 1;
@@ -226,16 +225,14 @@ void PartitionedConvolver::runStage (StageState& stage) noexcept
     std::memcpy (signal.data() + firstPart, history.data(), ((size_t) (2 * size) - firstPart) * sizeof (float));
 
     stage.fft->forward (signal.data(), spectrum.data());
-    stage.newest = (stage.newest + stage.slots - 1) % stage.slots;
-    splitSpectrum (spectrum.data(), stage.re.data() + (size_t) stage.newest * stride,
-                   stage.im.data() + (size_t) stage.newest * stride, bins);
+    const auto slot = takeOldestSlot (stage);
+    splitSpectrum (spectrum.data(), stage.re.data() + slot, stage.im.data() + slot, bins);
 
     // The older segments' share is already summed; only a first segment right after the previous
     // stage (j = 1) meets the spectrum just made.
     if (shape.first == 1)
-        multiplyAccumulate (stage.pendingRe.data(), stage.pendingIm.data(), stage.re.data() + (size_t) stage.newest * stride,
-                            stage.im.data() + (size_t) stage.newest * stride, stage.filter->re.data(),
-                            stage.filter->im.data(), bins);
+        multiplyAccumulate (stage.pendingRe.data(), stage.pendingIm.data(), stage.re.data() + slot,
+                            stage.im.data() + slot, stage.filter->re.data(), stage.filter->im.data(), bins);
 
     joinSpectrum (stage.pendingRe.data(), stage.pendingIm.data(), spectrum.data(), bins);
     stage.pendingRe.clear();

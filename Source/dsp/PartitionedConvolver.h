@@ -33,8 +33,6 @@ public:
     // Audio thread: forgets all past input.
     void reset() noexcept;
 
-    const ConvolutionFilter& filter() const noexcept { return response; }
-
 private:
     struct StageState
     {
@@ -51,9 +49,9 @@ private:
     void completeHeadBlock() noexcept;
     void advanceStage (StageState& stage, int step) noexcept;
     void runStage (StageState& stage) noexcept;
-    void pushSpectrum (StageState& stage, const float* re, const float* im) noexcept;
+    // The slot that becomes lag 0, the oldest spectrum's, as an offset into the stage's rows.
+    std::size_t takeOldestSlot (StageState& stage) noexcept;
 
-    const ConvolutionFilter& response;
     std::vector<StageState> stages;
     int head = 0;                       // first stage's block size
     int headBins = 0;
