@@ -90,7 +90,7 @@ juce::String EkkoraEditor::entryDetailsText (const Entry& entry)
 
 bool EkkoraEditor::isActiveEntry (const Entry& entry) const
 {
-    return entry.file.getFullPathName().equalsIgnoreCase (processor.roomFile);
+    return entry.file.getFullPathName().equalsIgnoreCase (processor.currentRoomFile());
 }
 
 void EkkoraEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)

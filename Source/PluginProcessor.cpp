@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "rooms/MetadataLimits.h"
 #include "rooms/StarterRooms.h"
 #include "rooms/SupportFolder.h"
 
@@ -17,7 +18,30 @@ EkkoraProcessor::EkkoraProcessor()
 
 EkkoraProcessor::~EkkoraProcessor()
 {
+    waitForTimerCallbackToEnd();
+}
+
+// A host may destroy the processor on a thread of its own while the framework's message thread is
+// inside timerCallback, and stopTimer does not wait for a callback that has already started. A call
+// queued behind it on the message thread runs only once that callback has returned; a callback that
+// got as far as the lock is waited for by taking the lock.
+void EkkoraProcessor::waitForTimerCallbackToEnd()
+{
     stopTimer();
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager != nullptr && ! messageManager->isThisTheMessageThread()
+        && ! messageManager->currentThreadHasLockedMessageManager())
+    {
+        auto reached = std::make_shared<juce::WaitableEvent>();
+
+        // Bounded, in case the host keeps its message thread waiting for this one.
+        if (juce::MessageManager::callAsync ([reached] { reached->signal(); }))
+            reached->wait (1000);
+    }
+
+    const juce::ScopedLock lock (materialLock);
 }
 
 void EkkoraProcessor::fetchParameterPointers()
@@ -91,6 +115,16 @@ bool EkkoraProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void EkkoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    {
+        const juce::ScopedLock lock (materialLock);
+        prepareMaterial (sampleRate, maximumBlockSize);
+    }
+
+    applyLatency();
+}
+
+void EkkoraProcessor::prepareMaterial (double sampleRate, int maximumBlockSize)
+{
     sessionRate = sampleRate;
     maxBlockSize = maximumBlockSize < 2 ? 1 : maximumBlockSize;
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlockSize, 2 };
@@ -100,7 +134,7 @@ void EkkoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     dryBuffer.setSize (2, maxBlockSize, false, false, true);
     roomBuffer.setSize (2, maxBlockSize, false, false, true);
-    delayBuffer.setSize (2, (int) (sampleRate * 8.5), false, false, true);
+    delayBuffer.setSize (2, (int) (sampleRate * roomlimits::delayMemorySeconds), false, false, true);
     delayBuffer.clear();
 
     delayWrite = 0;
@@ -130,13 +164,12 @@ void EkkoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     reverbConv.prepare (spec);
     roomConv.prepare (spec);
     eqConv.prepare (spec);
-
-    applyLatency();
 }
 
+// Calls into the host, so never under materialLock.
 void EkkoraProcessor::applyLatency()
 {
-    const int latency = juce::roundToInt (modeParam->load()) == 2 ? eqLatency : 0;
+    const int latency = juce::roundToInt (modeParam->load()) == 2 ? eqLatency.load() : 0;
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);
@@ -144,18 +177,33 @@ void EkkoraProcessor::applyLatency()
 
 void EkkoraProcessor::timerCallback()
 {
+    {
+        // A host thread loading a state or preparing holds the lock for a few tens of milliseconds;
+        // waiting for it here could hold up a host that waits for this thread, so the tick is skipped.
+        const juce::ScopedTryLock lock (materialLock);
+
+        if (! lock.isLocked())
+            return;
+
+        emptyAllTrash();
+
+        if (! roomLoaded)
+            return;
+
+        rebuildChangedMaterial();
+    }
+
+    applyLatency();
+}
+
+void EkkoraProcessor::emptyAllTrash()
+{
     reverbMailbox.emptyTrash();
     roomMailbox.emptyTrash();
     eqMailbox.emptyTrash();
     reverbConv.emptyTrash();
     roomConv.emptyTrash();
     eqConv.emptyTrash();
-
-    if (! roomLoaded)
-        return;
-
-    rebuildChangedMaterial();
-    applyLatency();
 }
 
 // The early response and the taps depend on no parameter, so only the reverb and the EQ filter

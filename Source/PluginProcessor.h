@@ -16,7 +16,15 @@ struct EkkoraData;
 
 // The audio effect: fifteen parameters, the current room, three convolution engines fed through
 // lock-free mailboxes, the pre-delay and tap-delay lines, and the room facts the editor shows.
-// Everything runs on the message thread unless its comment names another thread.
+//
+// Threads. In the application everything but processBlock runs on the message thread. In a plug-in
+// the host calls state, preparation and release on threads of its own while the framework runs this
+// processor's timer on its own message thread, so every entry point that touches the room material
+// (the room, the builds, the engines' preparation, the mailboxes' posting side) holds materialLock:
+// host calls and the editor's loads wait for it, the timer only tries it and skips a tick when it is
+// busy. The audio thread never takes it. Nothing calls into the host while holding it (parameter
+// notifications and latency reports come after it is released), so a host that waits for one of its
+// own threads inside such a call cannot deadlock against us.
 class EkkoraProcessor : public juce::AudioProcessor,
                         public juce::Timer
 {
@@ -62,29 +70,36 @@ public:
     // Audio thread, or prepareToPlay while no block is processed: hands waiting responses to the engines.
     void drainMailboxes();
 
+    // Any thread but the audio thread (each takes materialLock).
     bool loadFile (const juce::File& file, juce::String& error);
     bool loadBytes (const juce::MemoryBlock& bytes, juce::String& error, bool applyRoomMode);
 
+    // Any thread but the audio thread (each takes materialLock).
     void rebuildReverb();
     void rebuildRoom();
     void rebuildEq();
     void toSessionRate (std::vector<double>& left, std::vector<double>& right, double rate, PendingIR& pending) const;
+
+    // Any thread: the path of the room loaded last, as the library list compares it.
+    juce::String currentRoomFile() const;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
     static double divisionBeats (int index);
     static const juce::StringArray divisionNames;
 
     juce::AudioProcessorValueTreeState apvts;
-    juce::String roomFile;
+    juce::CriticalSection materialLock;
+    juce::String roomFile; // written under materialLock and viewLock
     std::atomic<int> viewVersion { 0 };
     std::atomic<double> hostBpm { 120.0 };
     std::shared_ptr<EkkoraData> room;
     juce::CriticalSection viewLock;
     View view;
 
+    // Written by prepareToPlay under materialLock; the audio thread reads them only between preparations.
     double sessionRate = 48000.0;
     int maxBlockSize = 512;
-    bool prepared = false;
+    std::atomic<bool> prepared { false };
 
     RoomConvolution reverbConv, roomConv, eqConv;
     IRMailbox reverbMailbox, roomMailbox, eqMailbox;
@@ -110,7 +125,7 @@ public:
     float builtEqAmount = -1.0e9f;
     int builtEqLinear = -1, builtEqSmooth = -1;
     double builtEqRate = 0.0;
-    int eqLatency = 0;
+    std::atomic<int> eqLatency { 0 }; // written under materialLock, reported outside it
 
     std::atomic<float>* modeParam = nullptr;
     std::atomic<float>* mixParam = nullptr;
@@ -132,9 +147,14 @@ private:
     void fetchParameterPointers();
     void connectMailboxes();
     void prepareRoomLibrary();
+    void prepareMaterial (double sampleRate, int maximumBlockSize);
     void applyLatency();
     void rebuildChangedMaterial();
-    void restoreRoom (const juce::ValueTree& state);
+    void emptyAllTrash();
+    bool makeRoomCurrent (const juce::MemoryBlock& bytes, juce::String& error);
+    bool restoreRoom (const juce::ValueTree& state);
+    void setModeNotifyingHost (int mode);
+    void waitForTimerCallbackToEnd();
     void readHostTempo() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EkkoraProcessor)

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "SavedParameters.h"
 #include "rooms/EkkoraData.h"
 
 namespace
@@ -53,10 +54,14 @@ void EkkoraProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("version", 1, nullptr);
     state.appendChild (apvts.copyState(), nullptr);
 
-    if (room != nullptr)
     {
-        state.setProperty ("ekkora", compressForState (room->fileBytes), nullptr);
-        state.setProperty ("file", roomFile, nullptr);
+        const juce::ScopedLock lock (materialLock);
+
+        if (room != nullptr)
+        {
+            state.setProperty ("ekkora", compressForState (room->fileBytes), nullptr);
+            state.setProperty ("file", roomFile, nullptr);
+        }
     }
 
     destData.reset();
@@ -79,32 +84,45 @@ void EkkoraProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto params = state.getChildWithName (apvts.state.getType());
 
+    // The parameters notify the host as they change, so they are replaced outside materialLock.
     if (params.isValid())
-        apvts.replaceState (params);
+        apvts.replaceState (sanitisedParameterState (params, apvts));
 
-    restoreRoom (state);
+    bool restored = false;
+
+    {
+        const juce::ScopedLock lock (materialLock);
+        restored = restoreRoom (state);
+    }
+
+    applyLatency();
+
+    if (restored)
+        ++viewVersion;
 }
 
-void EkkoraProcessor::restoreRoom (const juce::ValueTree& state)
+bool EkkoraProcessor::restoreRoom (const juce::ValueTree& state)
 {
     const auto saved = state.getProperty ("ekkora").toString();
 
     if (saved.isEmpty())
-        return;
+        return false;
 
     juce::MemoryBlock compressed, bytes;
 
     if (! decodeBase64 (saved, compressed) || ! inflateBounded (compressed, bytes))
-        return;
+        return false;
 
     juce::String ignored;
 
-    if (! loadBytes (bytes, ignored, false))
-        return;
+    if (! makeRoomCurrent (bytes, ignored))
+        return false;
 
     // A path that is not absolute can only come from a foreign state; it is read against the
     // working folder instead of tripping the file class's assertion.
     const auto path = state.getProperty ("file").toString();
+    const juce::ScopedLock viewGuard (viewLock);
     roomFile = path.isEmpty() ? juce::String()
                               : juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
+    return true;
 }

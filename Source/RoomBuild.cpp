@@ -154,6 +154,8 @@ std::vector<double> minimumPhaseFilter (const std::vector<double>& magnitudes, s
 
 void EkkoraProcessor::rebuildReverb()
 {
+    const juce::ScopedLock lock (materialLock);
+
     if (room == nullptr)
         return;
 
@@ -180,7 +182,7 @@ void EkkoraProcessor::rebuildReverb()
     auto curve = length > 0 ? energyDecayCurve (left, peak) : std::vector<float> (decayCurvePoints, 0.0f);
 
     {
-        const juce::ScopedLock lock (viewLock);
+        const juce::ScopedLock viewGuard (viewLock);
         view.decayCurve = std::move (curve);
         view.irSeconds = (double) (length - std::min (peak, length)) / rate;
         view.rt60 = decay * measured;
@@ -197,6 +199,8 @@ void EkkoraProcessor::rebuildReverb()
 
 void EkkoraProcessor::rebuildRoom()
 {
+    const juce::ScopedLock lock (materialLock);
+
     if (room == nullptr)
         return;
 
@@ -225,7 +229,7 @@ void EkkoraProcessor::rebuildRoom()
     roomMailbox.post (pending);
 
     const auto& taps = room->taps;
-    const juce::SpinLock::ScopedLockType lock (tapLock);
+    const juce::SpinLock::ScopedLockType tapGuard (tapLock);
     tapCount = 0;
 
     if (taps.size() == 1)
@@ -254,6 +258,8 @@ void EkkoraProcessor::rebuildRoom()
 
 void EkkoraProcessor::rebuildEq()
 {
+    const juce::ScopedLock lock (materialLock);
+
     if (room == nullptr || ! prepared)
         return;
 
@@ -285,7 +291,7 @@ void EkkoraProcessor::rebuildEq()
     builtEqRate = sessionRate;
 
     {
-        const juce::ScopedLock lock (viewLock);
+        const juce::ScopedLock viewGuard (viewLock);
         view.tone = std::move (curve);
     }
 

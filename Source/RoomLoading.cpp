@@ -28,12 +28,40 @@ bool EkkoraProcessor::loadFile (const juce::File& file, juce::String& error)
     const bool ok = loadBytes (bytes, error, true);
 
     if (ok)
+    {
+        const juce::ScopedLock lock (materialLock);
+        const juce::ScopedLock viewGuard (viewLock);
         roomFile = file.getFullPathName();
+    }
 
     return ok;
 }
 
 bool EkkoraProcessor::loadBytes (const juce::MemoryBlock& bytes, juce::String& error, bool applyRoomMode)
+{
+    int roomMode = 0;
+
+    {
+        const juce::ScopedLock lock (materialLock);
+
+        if (! makeRoomCurrent (bytes, error))
+            return false;
+
+        roomMode = modeForRoomType (room->type);
+    }
+
+    // The host hears of the new mode only once the lock is free: it may answer on another thread.
+    if (applyRoomMode)
+        setModeNotifyingHost (roomMode);
+
+    applyLatency();
+    ++viewVersion;
+    return true;
+}
+
+// The room is published to the audio thread (roomLoaded) only once everything it plays is built, so
+// nothing sees a room whose taps or responses are still those of the previous one.
+bool EkkoraProcessor::makeRoomCurrent (const juce::MemoryBlock& bytes, juce::String& error)
 {
     auto parsed = std::make_shared<EkkoraData>();
 
@@ -41,7 +69,6 @@ bool EkkoraProcessor::loadBytes (const juce::MemoryBlock& bytes, juce::String& e
         return false;
 
     room = std::move (parsed);
-    roomLoaded = true;
 
     {
         const juce::ScopedLock lock (viewLock);
@@ -53,17 +80,21 @@ bool EkkoraProcessor::loadBytes (const juce::MemoryBlock& bytes, juce::String& e
         view.taps = room->taps;
     }
 
-    if (applyRoomMode)
-    {
-        auto* mode = apvts.getParameter ("mode");
-        mode->setValueNotifyingHost (mode->convertTo0to1 ((float) modeForRoomType (room->type)));
-    }
-
     rebuildReverb();
     rebuildRoom();
     rebuildEq();
-    applyLatency();
-
-    ++viewVersion;
+    roomLoaded = true;
     return true;
+}
+
+void EkkoraProcessor::setModeNotifyingHost (int mode)
+{
+    auto* parameter = apvts.getParameter ("mode");
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) mode));
+}
+
+juce::String EkkoraProcessor::currentRoomFile() const
+{
+    const juce::ScopedLock lock (viewLock);
+    return roomFile;
 }

@@ -1,8 +1,10 @@
+#include "InputGuard.h"
 #include "PluginProcessor.h"
 #include "TapDelay.h"
 #include "ToneTilt.h"
 #include "WidthMix.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -17,8 +19,10 @@ Block blockOf (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples
 
 void renderReverb (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
 {
+    // Written so that a delay that is not a number reads as none instead of reaching the read position.
     const auto delay = (float) (p.predelayParam->load() * 0.001 * p.sessionRate);
-    p.predelayLine.setDelay (juce::jlimit (0.0f, (float) p.predelayLine.getMaximumDelayInSamples(), delay));
+    const auto longest = (float) p.predelayLine.getMaximumDelayInSamples();
+    p.predelayLine.setDelay (delay > 0.0f ? std::min (delay, longest) : 0.0f);
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -132,6 +136,7 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     {
         if (eqReady && channels > 0)
         {
+            silenceUnplayableSamples (buffer, channels, numSamples);
             auto block = blockOf (buffer, channels, numSamples);
             eqConv.process (Replacing (block));
         }
@@ -140,6 +145,8 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     if ((mode == 0 && ! reverbReady) || (mode != 0 && ! roomLoaded))
         return;
+
+    silenceUnplayableSamples (buffer, channels, numSamples);
 
     for (int c = 0; c < channels; ++c)
         dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);

@@ -1,6 +1,7 @@
 #include "RoomFile.h"
 
 #include "MetadataJson.h"
+#include "MetadataLimits.h"
 #include "RiffBytes.h"
 #include "RoomAudio.h"
 
@@ -80,6 +81,11 @@ double numberOf (const juce::var& v)
     return std::isfinite (number) ? number : 0.0;
 }
 
+double numberWithin (const juce::var& v, double low, double high)
+{
+    return juce::jlimit (low, high, numberOf (v));
+}
+
 bool flagOf (const juce::var& v)
 {
     if (v.isBool())
@@ -94,7 +100,9 @@ std::vector<std::pair<double, double>> tapsOf (const juce::var& v)
 
     if (const auto* elements = v.getArray())
         for (const auto& element : *elements)
-            taps.emplace_back (numberOf (element.getProperty ("t", {})), numberOf (element.getProperty ("g", {})));
+            taps.emplace_back (numberWithin (element.getProperty ("t", {}), 0.0, roomlimits::latestTap),
+                               numberWithin (element.getProperty ("g", {}), -roomlimits::strongestTapGain,
+                                             roomlimits::strongestTapGain));
 
     return taps;
 }
@@ -106,7 +114,9 @@ std::vector<std::pair<double, double>> toneOf (const juce::var& v)
     if (const auto* elements = v.getArray())
         for (const auto& element : *elements)
             if (const auto* point = element.getArray(); point != nullptr && point->size() >= 2)
-                tone.emplace_back (numberOf (point->getReference (0)), numberOf (point->getReference (1)));
+                tone.emplace_back (numberWithin (point->getReference (0), 0.0, roomlimits::highestToneFrequency),
+                                   numberWithin (point->getReference (1), -roomlimits::loudestToneLevel,
+                                                 roomlimits::loudestToneLevel));
 
     return tone;
 }
@@ -125,7 +135,7 @@ void readMetadata (const juce::var& json, EkkoraData& room)
     room.starter = flagOf (json.getProperty ("starter", {}));
     room.kind = textOf (json.getProperty ("kind", {}));
     room.credit = textOf (json.getProperty ("credit", {}));
-    room.rt60Mid = numberOf (json.getProperty ("rt60_mid", {}));
+    room.rt60Mid = numberWithin (json.getProperty ("rt60_mid", {}), 0.0, roomlimits::longestRt60);
     room.taps = tapsOf (json.getProperty ("taps", {}));
     room.tone = toneOf (json.getProperty ("tone", {}));
 }

@@ -1,0 +1,54 @@
+#include "SavedParameters.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace
+{
+// The whole text must be one number: the framework's own reading takes "12abc" as 12 and "nan" as NaN.
+std::optional<double> strictNumber (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64() || value.isDouble())
+        return (double) value;
+
+    if (! value.isString())
+        return std::nullopt;
+
+    const auto text = value.toString().trim().toStdString();
+
+    if (text.empty())
+        return std::nullopt;
+
+    char* end = nullptr;
+    const double number = std::strtod (text.c_str(), &end);
+
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+
+    return number;
+}
+
+float restoredValue (const juce::var& saved, const juce::RangedAudioParameter& parameter)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const auto number = strictNumber (saved);
+
+    if (! number.has_value() || ! std::isfinite (*number))
+        return range.convertFrom0to1 (parameter.getDefaultValue());
+
+    return (float) juce::jlimit ((double) range.start, (double) range.end, *number);
+}
+} // namespace
+
+juce::ValueTree sanitisedParameterState (const juce::ValueTree& saved, juce::AudioProcessorValueTreeState& parameters)
+{
+    static const juce::Identifier id ("id"), value ("value");
+    auto state = saved.createCopy();
+
+    for (auto child : state)
+        if (auto* parameter = parameters.getParameter (child.getProperty (id).toString()))
+            child.setProperty (value, restoredValue (child.getProperty (value), *parameter), nullptr);
+
+    return state;
+}
