@@ -1,0 +1,28 @@
+#pragma once
+
+#include "LinkServerState.h"
+
+#include <httplib.h>
+
+// A stand-in for the phone app that a person uses in a browser: plain forms, no scripts. Each
+// form posts to /phone/..., which acts and sends the browser back to /phone with a note of what
+// happened. Routes run on the server's request threads.
+class PhonePage
+{
+public:
+    explicit PhonePage (LinkServerState& state);
+
+    void install (httplib::Server& server);
+
+private:
+    LinkServerState& state;
+
+    juce::String render (const juce::String& note);
+
+    juce::String enterCode (const httplib::Request& request);
+    juce::String showCode (const httplib::Request& request);
+    juce::String unlink (const httplib::Request& request);
+    juce::String addRoom (const httplib::Request& request);
+    juce::String like (const httplib::Request& request);
+    juce::String share (const httplib::Request& request);
+};
