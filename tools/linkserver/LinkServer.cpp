@@ -29,6 +29,12 @@ LinkServer::LinkServer (LinkServerState& state, StopSignal& stop)
     http.new_task_queue = [] { return new httplib::ThreadPool (requestThreads); };
     // Idle connections are let go soon, so that stopping never waits long for them.
     http.set_keep_alive_timeout (1);
+    // The library's default also shares the port with any other server that asks for it, which
+    // would split the installations' requests between two servers without a word.
+    http.set_socket_options ([] (socket_t socket) {
+        const int yes = 1;
+        setsockopt (socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof (yes));
+    });
 
     api.install (http, [this] (const char* requestKind, Route route) { return watch (requestKind, std::move (route)); });
     control.install (http);
