@@ -10,10 +10,10 @@ protected:
     juce::File sharedRooms()
     {
         const auto folder = starterFolder ("community", { "wine-bar", "auditorium", "school-gym", "kitchen" });
-        describe (folder, "wine-bar", R"({"creator": "marta", "city": "Lisbon", "likes": 7, "shared": "2026-01-03T10:00:00Z"})");
-        describe (folder, "auditorium", R"({"creator": "Marta", "city": "Lisbon", "likes": 30, "shared": "2026-01-01T10:00:00Z"})");
-        describe (folder, "school-gym", R"({"creator": "joao", "city": "Porto", "likes": 12, "shared": "2026-01-04T10:00:00Z"})");
-        describe (folder, "kitchen", R"({"creator": "annamar", "likes": 0, "shared": "2026-01-02T10:00:00Z"})");
+        describe (folder, "wine-bar", R"({"creator": "marta", "city": "Lisbon", "likes": 7, "shared": "2020-01-03T10:00:00Z"})");
+        describe (folder, "auditorium", R"({"creator": "Marta", "city": "Lisbon", "likes": 30, "shared": "2020-01-01T10:00:00Z"})");
+        describe (folder, "school-gym", R"({"creator": "joao", "city": "Porto", "likes": 12, "shared": "2020-01-04T10:00:00Z"})");
+        describe (folder, "kitchen", R"({"creator": "annamar", "likes": 0, "shared": "2020-01-02T10:00:00Z"})");
         return folder;
     }
 

@@ -189,7 +189,10 @@ int LinkServerState::like (const juce::String& postId)
 {
     const std::lock_guard<std::mutex> guard (lock);
     const auto likes = community.like (postId);
-    save();
+
+    if (likes >= 0)
+        save();
+
     return likes;
 }
 

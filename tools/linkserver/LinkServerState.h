@@ -11,8 +11,8 @@
 
 struct StateSettings
 {
-    juce::int64 codeLifetimeMs = 600000;
-    juce::String handle = "you";
+    juce::int64 codeLifetimeMs = 0;
+    juce::String handle;
     juce::File stateFolder; // none: nothing is kept across restarts
 };
 
