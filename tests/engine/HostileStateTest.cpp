@@ -1,0 +1,152 @@
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+#include "RoomFixtures.h"
+#include "common/MessageLoop.h"
+#include "common/SetParameter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+// Saved states reach the processor from hosts, session files and other machines. A value that is not
+// a finite number once hung the window's knob (and the host's message loop) for good and reached the
+// pre-delay line's read position: after a restore every parameter is finite and in its range.
+
+namespace
+{
+juce::MemoryBlock stateWithValue (const juce::String& id, const juce::String& text)
+{
+    EkkoraProcessor source;
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+
+    for (auto* param : xml->getChildByName ("PARAMS")->getChildIterator())
+        if (param->getStringAttribute ("id") == id)
+            param->setAttribute ("value", text);
+
+    juce::MemoryBlock hostile;
+    juce::AudioProcessor::copyXmlToBinary (*xml, hostile);
+    return hostile;
+}
+
+float defaultOf (juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
+
+// Stops the test program with a message if the message thread does not come back in time: a hang in
+// a message callback can't be caught any other way.
+class Watchdog
+{
+public:
+    explicit Watchdog (const char* what)
+        : thread ([this, what] {
+              std::unique_lock<std::mutex> lock (mutex);
+
+              if (! finished.wait_for (lock, std::chrono::seconds (20), [this] { return done; }))
+              {
+                  std::fprintf (stderr, "the message thread hung: %s\n", what);
+                  std::_Exit (1);
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+        finished.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread thread;
+};
+} // namespace
+
+TEST (RestoredParameters, NonFiniteOrForeignValuesTakeTheDefaultNumbersAreHeldInRange)
+{
+    enum Expect { defaultValue, rangeEnd, rangeStart, asWritten };
+    const struct
+    {
+        const char* text;
+        Expect expect;
+    } cases[] = {
+        { "nan", defaultValue },    { "NaN", defaultValue },    { "inf", defaultValue },     { "-inf", defaultValue },
+        { "1e999", defaultValue },  { "abc", defaultValue },    { "", defaultValue },        { "12abc", defaultValue },
+        { "true", defaultValue },   { "1e308", rangeEnd },      { "-1e308", rangeStart },    { "3.4e38", rangeEnd },
+        { "1e-45", asWritten },
+    };
+
+    EkkoraProcessor processor;
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto& ranged = *dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        const auto id = ranged.paramID;
+        const auto& range = ranged.getNormalisableRange();
+
+        for (const auto& c : cases)
+        {
+            // Away from the default first, so that a value left alone can't pass for one restored.
+            ranged.setValueNotifyingHost (ranged.getDefaultValue() > 0.5f ? 0.0f : 1.0f);
+            const auto state = stateWithValue (id, c.text);
+            processor.setStateInformation (state.getData(), (int) state.getSize());
+
+            const float value = processor.apvts.getRawParameterValue (id)->load();
+            const float expected = c.expect == defaultValue ? defaultOf (ranged)
+                                   : c.expect == rangeEnd   ? range.end
+                                   : c.expect == rangeStart ? range.start
+                                                            : range.snapToLegalValue (1e-45f);
+            ASSERT_TRUE (std::isfinite (value)) << id << " = " << c.text;
+            EXPECT_GE (value, range.start) << id << " = " << c.text;
+            EXPECT_LE (value, range.end) << id << " = " << c.text;
+            EXPECT_NEAR (value, expected, 1e-4f * (range.end - range.start)) << id << " = " << c.text;
+        }
+    }
+}
+
+TEST (RestoredParameters, NanStateWithTheWindowOpenLeavesTheMessageLoopIdle)
+{
+    EkkoraProcessor processor;
+    ASSERT_TRUE (fixtures::load (processor, fixtures::RoomSpec { fixtures::decayingNoise (4800, 10, 48000, 0.1, 3) }));
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+
+    for (const char* id : { "mix", "predelay", "division", "mode" })
+    {
+        Watchdog watchdog (id);
+        const auto state = stateWithValue (id, "nan");
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        runMessageLoopFor (std::chrono::milliseconds (150));
+
+        // The knobs settled on a number and the message loop came back.
+        const float value = processor.apvts.getRawParameterValue (id)->load();
+        EXPECT_TRUE (std::isfinite (value)) << id;
+    }
+
+    // And the audio thread plays finite audio from it.
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    block.clear();
+    block.setSample (0, 0, 1.0f);
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
+}

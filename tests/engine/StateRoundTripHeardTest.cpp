@@ -1,0 +1,72 @@
+#include "RoomFixtures.h"
+#include "SignalPathHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+// A reopened song must sound exactly as it was saved: the state of a processor playing a room with
+// every parameter away from its default, restored into a new processor, renders the same samples.
+
+namespace
+{
+void setEverythingAwayFromDefaults (EkkoraProcessor& processor, float mode)
+{
+    const std::pair<const char*, float> values[] = {
+        { "mix", 61.0f },    { "predelay", 35.0f }, { "size", 121.0f },  { "decay", 68.0f },   { "tone", -32.0f },
+        { "width", 143.0f }, { "division", 5.0f },  { "sync", 0.0f },    { "timeMs", 420.0f }, { "feedback", 57.0f },
+        { "room", 44.0f },   { "eqAmount", -63.0f }, { "eqLinear", 1.0f }, { "eqSmooth", 1.0f }, { "mode", mode },
+    };
+
+    for (const auto& [id, value] : values)
+        setParameter (processor, id, value);
+
+    processor.timerCallback();
+}
+
+juce::AudioBuffer<float> noise (int samples)
+{
+    juce::Random random (17);
+    juce::AudioBuffer<float> audio (2, samples);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < samples; ++i)
+            audio.setSample (c, i, i < samples / 4 ? random.nextFloat() - 0.5f : 0.0f);
+
+    return audio;
+}
+} // namespace
+
+TEST (StateRoundTrip, RestoredProcessorRendersBitIdenticalAudioInEveryMode)
+{
+    fixtures::RoomSpec room;
+    room.left = fixtures::decayingNoise (14400, 40, 48000, 0.25, 8);
+    room.right = fixtures::decayingNoise (14400, 40, 48000, 0.25, 9);
+    room.taps = { { 0.003, 0.8 }, { 0.007, 1.0 }, { 0.015, -0.5 } };
+    room.tone = { { 60.0, 5.0 }, { 700.0, -2.0 }, { 6000.0, 3.0 } };
+
+    for (float mode : { 0.0f, 1.0f, 2.0f })
+    {
+        EkkoraProcessor saved;
+        ASSERT_TRUE (fixtures::load (saved, room));
+        setEverythingAwayFromDefaults (saved, mode);
+        juce::MemoryBlock state;
+        saved.getStateInformation (state);
+
+        // As a host reopens a song: the state first, then the preparation.
+        EkkoraProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+
+        auto heardBefore = noise (48000), heardAfter = noise (48000);
+
+        for (auto [processor, audio] : { std::pair { &saved, &heardBefore }, std::pair { &restored, &heardAfter } })
+        {
+            processor->prepareToPlay (harness::rate, 512);
+            harness::render (*processor, *audio);
+        }
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (std::memcmp (heardBefore.getReadPointer (c), heardAfter.getReadPointer (c), sizeof (float) * 48000), 0)
+                << "mode " << mode << ", channel " << c;
+    }
+}
