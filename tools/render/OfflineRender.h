@@ -21,9 +21,11 @@ struct OfflineRenderJob
 // first sample plays the room. Call it after the room is loaded and the parameters are set.
 bool prepareForOfflineRender (EkkoraProcessor& processor, int inputChannels, const OfflineRenderJob& job, juce::String& error);
 
-// Renders input through a prepared processor. The result is stereo and as long as the input plus the
-// tail the processor reports; the processor's latency is rendered past and cut from the front, so the
-// output lines up with the input. progress, when given, receives the fraction done after each block.
+// Renders input through a prepared processor. The result is stereo and holds the input plus the tail:
+// in Delay mode until the echoes stay below -90 dB of the output's peak (at most 120 s past the input,
+// faded out there), otherwise the tail the processor reports. The processor's latency is rendered past
+// and cut from the front, so the output lines up with the input. progress, when given, receives the
+// fraction done after each block.
 juce::AudioBuffer<float> renderPrepared (EkkoraProcessor& processor, const juce::AudioBuffer<float>& input,
                                          const OfflineRenderJob& job,
                                          const std::function<void (double)>& progress = {});

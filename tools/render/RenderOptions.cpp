@@ -136,5 +136,8 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
 juce::String renderUsage()
 {
     return "usage: ekkora-render <input.wav> <output.wav> (--room <file.ekkora> | --starter <name>)\n"
-           "                     [--mode reverb|delay|eq] [--set id=value]... [--bpm N] [--block N]";
+           "                     [--mode reverb|delay|eq] [--set id=value]... [--bpm N] [--block N]\n"
+           "The output holds the input and the effect's tail. In Delay mode the echoes are rendered until\n"
+           "they fall below -90 dB of the output's peak (at most 120 s after the input, faded out there when\n"
+           "the feedback keeps them louder); the other modes ring for the reverb's own tail.";
 }
