@@ -116,8 +116,10 @@ TEST (EngineStress, HostThreadsRestorePrepareAndDestroyWhileTheTimerRuns)
         }
     });
 
-    // The message thread itself runs the real timers of every instance meanwhile.
-    runMessageLoopFor (std::chrono::seconds (3));
+    // The message thread itself runs the real timers of every instance meanwhile, for long enough
+    // that every host thread has gone round many times (the sanitizers slow them down a lot).
+    const bool wentRound = runMessageLoopUntil (
+        [&] { return restores >= 40 && preparations >= 40 && lifetimes >= 12; }, std::chrono::seconds (60));
 
     stop = true;
     restoring.join();
@@ -128,9 +130,7 @@ TEST (EngineStress, HostThreadsRestorePrepareAndDestroyWhileTheTimerRuns)
     std::cout << "  " << restores << " restores, " << preparations << " preparations and " << lifetimes
               << " instance lifetimes on host threads while the timer ran\n";
     EXPECT_TRUE (stayedFinite);
-    EXPECT_GT (restores.load(), 10);
-    EXPECT_GT (preparations.load(), 10);
-    EXPECT_GT (lifetimes.load(), 5);
+    EXPECT_TRUE (wentRound);
 
     // Once the host is done, the shared instance is whole: it plays what a fresh one given the same
     // state and preparation plays.

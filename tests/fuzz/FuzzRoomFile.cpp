@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the room file reader. Besides the sanitizers' own findings, any answer
 // that breaks the reader's promises aborts the run.
 
+#include "rooms/MetadataLimits.h"
 #include "rooms/RoomFile.h"
 
 #include <cstdint>
@@ -28,6 +29,15 @@ void checkSuccess (const EkkoraData& room, const juce::MemoryBlock& bytes, const
     require (room.sampleRate > 0.0);
     require (room.type == "reverb" || room.type == "delay" || room.type == "eq");
     require (room.fileBytes == bytes);
+
+    using namespace roomlimits;
+    require (room.rt60Mid >= 0.0 && room.rt60Mid <= longestRt60);
+
+    for (const auto& [t, g] : room.taps)
+        require (t >= 0.0 && t <= latestTap && g >= -strongestTapGain && g <= strongestTapGain);
+
+    for (const auto& [f, db] : room.tone)
+        require (f >= 0.0 && f <= highestToneFrequency && db >= -loudestToneLevel && db <= loudestToneLevel);
 }
 
 void checkFailure (const EkkoraData& room, const juce::String& error)
