@@ -1,5 +1,6 @@
 #include "BenchRoom.h"
 #include "EngineBenchmarks.h"
+#include "InputGuard.h"
 #include "ZitaConvolver.h"
 
 #include <benchmark/benchmark.h>
@@ -54,10 +55,19 @@ void countAudio (benchmark::State& state, int blockSize)
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void processBlockBenchmark (benchmark::State& state, int mode, int blockSize)
+// The same noise scaled into the denormal range, where a processor that does not flush them
+// can take many times longer per sample.
+juce::AudioBuffer<float> denormalBlock (int blockSize)
+{
+    auto block = noiseBlock (blockSize);
+    block.applyGain (1.0e-39f);
+    return block;
+}
+
+void processBlockBenchmark (benchmark::State& state, int mode, int blockSize, bool denormal)
 {
     auto& processor = processorFor (mode, blockSize);
-    const auto source = noiseBlock (blockSize);
+    const auto source = denormal ? denormalBlock (blockSize) : noiseBlock (blockSize);
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
 
@@ -130,6 +140,20 @@ ZitaConvolver& zitaFor (int mode, int blockSize)
     return *slot;
 }
 
+// What the audio thread spends on keeping NaNs and infinities out of its state, per clean block.
+void inputGuardBenchmark (benchmark::State& state, int blockSize)
+{
+    auto block = noiseBlock (blockSize);
+
+    for (auto _ : state)
+    {
+        silenceUnplayableSamples (block, 2, blockSize);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    countAudio (state, blockSize);
+}
+
 void zitaBenchmark (benchmark::State& state, int mode, int blockSize)
 {
     auto& zita = zitaFor (mode, blockSize);
@@ -156,7 +180,8 @@ void registerEngineBenchmarks()
             const auto suffix = std::string (modeNames[mode]) + "/" + std::to_string (blockSize);
 
             // Process CPU time, so that zita's partition threads are counted too.
-            for (auto* benchmark : { benchmark::RegisterBenchmark (("processBlock/" + suffix).c_str(), processBlockBenchmark, mode, blockSize),
+            for (auto* benchmark : { benchmark::RegisterBenchmark (("processBlock/" + suffix).c_str(), processBlockBenchmark, mode, blockSize, false),
+                                     benchmark::RegisterBenchmark (("processBlockDenormalInput/" + suffix).c_str(), processBlockBenchmark, mode, blockSize, true),
                                      benchmark::RegisterBenchmark (("zita/" + suffix).c_str(), zitaBenchmark, mode, blockSize) })
                 benchmark->MeasureProcessCPUTime()->MinTime (0.5)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
 
@@ -164,6 +189,10 @@ void registerEngineBenchmarks()
                 ->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kMillisecond);
         }
     }
+
+    for (const int blockSize : { 512, 64 })
+        benchmark::RegisterBenchmark (("inputGuard/" + std::to_string (blockSize)).c_str(), inputGuardBenchmark, blockSize)
+            ->MinTime (0.5)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kNanosecond);
 }
 
 void releaseEngineBenchmarks()
