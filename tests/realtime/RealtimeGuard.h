@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/AllocationCounter.h"
+
 // Watches the audio thread's contract: while a thread is marked as being inside an audio callback,
 // every heap allocation and release (operator new and delete in all their forms, and the C allocator
 // underneath JUCE's buffers) and every call that can wait for another thread (mutex, read-write lock,
@@ -16,11 +18,7 @@ struct Counts
 // Marks the calling thread as inside an audio callback for its lifetime.
 class AudioCallbackScope
 {
-public:
-    AudioCallbackScope() noexcept;
-    ~AudioCallbackScope();
-    AudioCallbackScope (const AudioCallbackScope&) = delete;
-    AudioCallbackScope& operator= (const AudioCallbackScope&) = delete;
+    allocations::WatchScope watch;
 };
 
 Counts counts() noexcept;
