@@ -1,0 +1,139 @@
+#pragma once
+
+// What the link service's tests share: a support folder and a link server of their own for each
+// test, settings that keep deadlines short, a room factory, and ways to wait for the service thread
+// and for callbacks on the message thread (the test's main thread).
+
+#include "common/LinkServerProcess.h"
+#include "common/MessageLoop.h"
+#include "common/TempFolder.h"
+#include "link/LinkService.h"
+#include "link/LinkStateFile.h"
+#include "link/LinkTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+// Counts the service's change messages on the message thread.
+struct ChangeCounter : juce::ChangeListener
+{
+    std::atomic<int> count { 0 };
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+};
+
+// A callback's arguments once it was called on the message thread, and on which thread it ran.
+template <typename... Args>
+struct Answer
+{
+    std::optional<std::tuple<Args...>> values;
+    bool onMessageThread = false;
+    int calls = 0;
+
+    std::function<void (Args...)> callback()
+    {
+        return [this] (Args... args) {
+            values.emplace (args...);
+            onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+            ++calls;
+        };
+    }
+
+    bool arrived() const { return values.has_value(); }
+
+    template <size_t i>
+    const auto& get() const
+    {
+        return std::get<i> (*values);
+    }
+};
+
+using DoneAnswer = Answer<bool, juce::String>;
+using CodeAnswer = Answer<juce::String, juce::Time, juce::String>;
+using FeedAnswer = Answer<juce::Array<juce::var>, juce::String>;
+
+// The other installation (tests/link/client/SyncClient.cpp), run as a process of its own with this
+// process's environment: the same support folder and server.
+class HelperProcess
+{
+public:
+    explicit HelperProcess (const juce::StringArray& arguments);
+    ~HelperProcess();
+
+    // The next line it printed, without its end; empty when it ended first.
+    juce::String readLine();
+
+    // Waits for it to end; true when it ended with exit code 0 in time.
+    bool finish (int limitMs = 30000);
+
+private:
+    juce::ChildProcess process;
+};
+
+class LinkServiceTest : public ::testing::Test
+{
+protected:
+    // The deadline that the tests' requests get: long enough for any clean request on this
+    // machine, short enough that hangs and trickles end quickly.
+    static constexpr int testDeadlineMs = 700;
+
+    juce::File root = makeUniqueTempFolder ("ekkora-link-service");
+    juce::File support = root.getChildFile ("support");
+
+    LinkServiceTest();
+    ~LinkServiceTest() override;
+
+    // The short timings, and an inter-process lock of this test process's own: test programs run in
+    // parallel and must not skip each other's syncs.
+    static LinkService::Settings testSettings();
+
+    // A server whose phone holds the given rooms (written as files into a folder of their own).
+    std::unique_ptr<LinkServerProcess> startServer (const std::vector<juce::MemoryBlock>& phoneRooms = {},
+                                                    const std::vector<juce::MemoryBlock>& community = {});
+
+    // Points the service at this address through EKKORA_LINK_URL. Only while no service runs.
+    static void useServer (const juce::String& address);
+    static void useServer (const LinkServerProcess& server) { useServer (server.baseUrl()); }
+
+    // A token the server accepts, from a code that the phone shows.
+    static juce::String linkToken (const LinkServerProcess& server);
+
+    // Writes "link.json" as a linked installation that already has these rooms.
+    void writeLinked (const juce::String& token, const std::map<juce::String, juce::String>& have = {}) const;
+
+    juce::File library() const { return support.getChildFile ("Library"); }
+    juce::var stateJson() const { return juce::JSON::parse (support.getChildFile ("link.json")); }
+    LinkState state() const { return readLinkState (support.getChildFile ("link.json")); }
+
+    // Every *.ekkora file in the Library with its bytes, by path relative to the Library.
+    std::map<juce::String, juce::MemoryBlock> libraryFiles() const;
+
+    // Waits until the service thread has finished a whole pass begun after this call; false when
+    // it had not within the limit.
+    static bool settle (LinkService& service, std::chrono::milliseconds limit = 10s);
+
+    // Requests a sync and waits until the pass after it is over.
+    static bool syncNow (LinkService& service, std::chrono::milliseconds limit = 10s);
+
+    // The logged requests of one kind, in order.
+    static juce::Array<juce::var> requestsOf (const LinkServerProcess& server, const juce::String& kind);
+
+    // Room files made to order: a second of decaying noise with this name, distinct per seed.
+    static juce::MemoryBlock roomNamed (const juce::String& name, int seed = 1);
+    static juce::MemoryBlock starterBytes (const juce::String& fileStem);
+
+    template <typename Answered>
+    static bool waitFor (const Answered& answer, std::chrono::milliseconds limit = 10s)
+    {
+        return runMessageLoopUntil ([&answer] { return answer.arrived(); }, limit);
+    }
+
+private:
+    juce::String previousSupport, previousUrl;
+};
