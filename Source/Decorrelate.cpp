@@ -1,5 +1,7 @@
 #include "Decorrelate.h"
 
+#include "dsp/Peak.h"
+
 #include <cmath>
 
 namespace
@@ -38,17 +40,6 @@ double crossfadeWeight (std::size_t i, std::size_t start, std::size_t length)
 }
 } // namespace
 
-std::size_t peakIndex (const std::vector<double>& x)
-{
-    std::size_t peak = 0;
-
-    for (std::size_t i = 1; i < x.size(); ++i)
-        if (std::abs (x[i]) > std::abs (x[peak]))
-            peak = i;
-
-    return peak;
-}
-
 std::vector<double> decorrelate (const std::vector<double>& x, double rate)
 {
     auto diffused = x;
@@ -56,7 +47,7 @@ std::vector<double> decorrelate (const std::vector<double>& x, double rate)
     for (double seconds : { 0.0041, 0.0067, 0.0093, 0.0131 })
         allPass (diffused, (std::size_t) (seconds * rate));
 
-    const std::size_t fadeStart = peakIndex (x) + (std::size_t) (0.02 * rate);
+    const std::size_t fadeStart = ekkora::peakIndex (x.data(), x.size()) + (std::size_t) (0.02 * rate);
     const std::size_t fadeLength = (std::size_t) (0.005 * rate);
 
     std::vector<double> result (x.size());

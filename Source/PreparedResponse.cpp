@@ -1,5 +1,6 @@
 #include "PreparedResponse.h"
 
+#include "dsp/Peak.h"
 #include "dsp/Resample.h"
 
 #include <numeric>
@@ -84,18 +85,23 @@ juce::AudioBuffer<float> toRate (const juce::AudioBuffer<float>& response, doubl
     return result;
 }
 
+// The peak of the loudest channel; of equal peaks, the first channel's.
 int strongestSample (const juce::AudioBuffer<float>& response)
 {
     int index = 0;
     float strongest = -1.0f;
 
     for (int c = 0; c < response.getNumChannels(); ++c)
-        for (int i = 0; i < response.getNumSamples(); ++i)
-            if (std::abs (response.getSample (c, i)) > strongest)
-            {
-                strongest = std::abs (response.getSample (c, i));
-                index = i;
-            }
+    {
+        const auto* samples = response.getReadPointer (c);
+        const auto peak = (int) ekkora::peakIndex (samples, (std::size_t) response.getNumSamples());
+
+        if (response.getNumSamples() > 0 && std::abs (samples[peak]) > strongest)
+        {
+            strongest = std::abs (samples[peak]);
+            index = peak;
+        }
+    }
 
     return index;
 }

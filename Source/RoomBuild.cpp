@@ -1,6 +1,9 @@
 #include "Decorrelate.h"
 #include "PluginProcessor.h"
+#include "TapDelay.h"
+#include "dsp/Constants.h"
 #include "dsp/Dsp.h"
+#include "dsp/Peak.h"
 #include "rooms/EkkoraData.h"
 
 #include <algorithm>
@@ -9,7 +12,8 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+using ekkora::pi;
+
 constexpr double lnThousand = 6.9078; // -60 dB in nepers: the decay that defines a reverberation time
 constexpr int decayCurvePoints = 300;
 constexpr float decayCurveFloor = -90.0f;
@@ -44,8 +48,9 @@ void shortenDecay (std::vector<double>& left, std::vector<double>& right, std::s
     }
 }
 
-// Schroeder's backward-integrated energy from the peak on, in dB against the whole decay.
-std::vector<float> energyDecayCurve (const std::vector<double>& x, std::size_t peak)
+// Schroeder's backward-integrated energy from the peak on, in dB against the whole decay, at the
+// display's 300 points (the room analysis integrates with its noise floor taken out instead).
+std::vector<float> decayCurveForDisplay (const std::vector<double>& x, std::size_t peak)
 {
     const std::size_t n = x.size();
     std::vector<double> energy (n + 1, 0.0);
@@ -171,7 +176,7 @@ void EkkoraProcessor::rebuildReverb()
         right = ekkora::resample (right, 1.0 / size);
     }
 
-    const std::size_t peak = peakIndex (left);
+    const std::size_t peak = ekkora::peakIndex (left.data(), left.size());
     const std::size_t length = left.size();
     const double measured = size * (room->rt60Mid > 0.05 ? room->rt60Mid : 1.0);
     const double decay = decayParam->load() / 100.0;
@@ -179,7 +184,7 @@ void EkkoraProcessor::rebuildReverb()
     if (decay < 0.999 && peak < length)
         shortenDecay (left, right, peak, measured, decay * measured, rate);
 
-    auto curve = length > 0 ? energyDecayCurve (left, peak) : std::vector<float> (decayCurvePoints, 0.0f);
+    auto curve = length > 0 ? decayCurveForDisplay (left, peak) : std::vector<float> (decayCurvePoints, 0.0f);
 
     {
         const juce::ScopedLock viewGuard (viewLock);
@@ -207,7 +212,7 @@ void EkkoraProcessor::rebuildRoom()
     const double rate = room->sampleRate;
     const int frames = room->audio.getNumSamples();
     const auto channel0 = channelAsDouble (room->audio, 0, 0, frames);
-    const int peak = (int) peakIndex (channel0);
+    const int peak = (int) ekkora::peakIndex (channel0.data(), channel0.size());
 
     const int start = std::max (0, peak - (int) (0.001 * rate));
     const int length = std::min ((int) (0.12 * rate), frames - start);
@@ -228,32 +233,17 @@ void EkkoraProcessor::rebuildRoom()
     toSessionRate (left, right, rate, *pending);
     roomMailbox.post (pending);
 
-    const auto& taps = room->taps;
+    const auto positions = stretchedTapPositions (room->taps);
+    const int count = (int) std::min<std::size_t> (positions.size(), TapSet::maxTaps);
     const juce::SpinLock::ScopedLockType tapGuard (tapLock);
-    tapCount = 0;
 
-    if (taps.size() == 1)
+    for (int i = 0; i < count; ++i)
     {
-        tapPos[0] = 1.0f;
-        tapGain[0] = (float) taps[0].second;
-        tapCount = 1;
+        tapPos[i] = (float) positions[(size_t) i].position;
+        tapGain[i] = (float) positions[(size_t) i].gain;
     }
-    else if (taps.size() >= 2)
-    {
-        // The first reflection lands on the delay time and the last on twice that, keeping the
-        // room's own spacing in between.
-        const double first = taps.front().first;
-        const double span = std::max (1e-6, taps.back().first - first);
-        const int count = (int) std::min<std::size_t> (taps.size(), 8);
 
-        for (int i = 0; i < count; ++i)
-        {
-            tapPos[i] = (float) ((taps[(size_t) i].first - first) / span + 1.0);
-            tapGain[i] = (float) taps[(size_t) i].second;
-        }
-
-        tapCount = count;
-    }
+    tapCount = count;
 }
 
 void EkkoraProcessor::rebuildEq()

@@ -1,5 +1,7 @@
 #include "dsp/Fft.h"
 
+#include "dsp/Constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -8,7 +10,6 @@ namespace ekkora
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
 
 bool isPowerOfTwo (std::size_t n)
 {

@@ -1,5 +1,7 @@
 #include "dsp/Resample.h"
 
+#include "dsp/Constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -25,7 +27,6 @@ namespace ekkora
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
 
 // A table of more entries than this costs more memory than the job deserves.
 constexpr std::size_t maxTableEntries = std::size_t { 1 } << 18;

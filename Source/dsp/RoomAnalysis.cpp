@@ -1,5 +1,7 @@
 #include "dsp/RoomAnalysis.h"
 
+#include "dsp/Biquad.h"
+#include "dsp/Constants.h"
 #include "dsp/Decibels.h"
 #include "dsp/ToneCurve.h"
 
@@ -11,13 +13,6 @@ namespace ekkora
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
-struct Biquad
-{
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-};
-
 struct Line
 {
     double slope = 0.0;
@@ -67,16 +62,10 @@ std::vector<Biquad> designBandPass (double sampleRate, double lowHz, double high
 
 void runSection (const Biquad& s, std::vector<double>& x)
 {
-    double z1 = 0.0, z2 = 0.0;
+    Biquad::State state;
 
     for (auto& sample : x)
-    {
-        const double in = sample;
-        const double out = s.b0 * in + z1;
-        z1 = s.b1 * in - s.a1 * out + z2;
-        z2 = s.b2 * in - s.a2 * out;
-        sample = out;
-    }
+        sample = s.process (sample, state);
 }
 
 Line fitLine (const std::vector<double>& xs, const std::vector<double>& ys)

@@ -113,10 +113,3 @@ TEST (Decorrelate, RatesTooLowForTheShortestDelayStillGiveAResultOfTheSameLength
 
     EXPECT_TRUE (decorrelate ({}, 48000.0).empty());
 }
-
-TEST (PeakIndex, LargestMagnitudeWinsAndTheFirstOfEqualPeaks)
-{
-    EXPECT_EQ (peakIndex ({ 0.1, -0.9, 0.5, 0.9 }), 1u);
-    EXPECT_EQ (peakIndex ({ 0.0, 0.0 }), 0u);
-    EXPECT_EQ (peakIndex ({}), 0u);
-}
