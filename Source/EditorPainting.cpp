@@ -204,11 +204,12 @@ juce::String EkkoraEditor::modeLabelText() const
 {
     switch (currentMode())
     {
-        case 0: return "Reverb";
-        case 1: return "Delay";
-        case 2: return "EQ";
-        default: return {};
+        case Mode::reverb: return "Reverb";
+        case Mode::delay: return "Delay";
+        case Mode::eq: return "EQ";
     }
+
+    return {};
 }
 
 juce::String EkkoraEditor::footerStatusText() const

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "ParameterIds.h"
 #include "PluginProcessor.h"
 
 #include <vector>
@@ -8,19 +9,19 @@ EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       display (p),
-      mixKnob (p.apvts, "mix", "MIX", false),
-      predelayKnob (p.apvts, "predelay", "PRE-DELAY", false),
-      sizeKnob (p.apvts, "size", "SIZE", false),
-      decayKnob (p.apvts, "decay", "DECAY", false),
-      toneKnob (p.apvts, "tone", "TONE", true),
-      widthKnob (p.apvts, "width", "WIDTH", false),
-      divisionKnob (p.apvts, "division", "TIME", false),
-      timeKnob (p.apvts, "timeMs", "TIME", false),
-      feedbackKnob (p.apvts, "feedback", "FEEDBACK", false),
-      roomKnob (p.apvts, "room", "ROOM", false),
-      delayMixKnob (p.apvts, "mix", "MIX", false),
-      delayToneKnob (p.apvts, "tone", "TONE", true),
-      amountKnob (p.apvts, "eqAmount", "AMOUNT", true)
+      mixKnob (p.apvts, ParameterIds::mix, "MIX", false),
+      predelayKnob (p.apvts, ParameterIds::predelay, "PRE-DELAY", false),
+      sizeKnob (p.apvts, ParameterIds::size, "SIZE", false),
+      decayKnob (p.apvts, ParameterIds::decay, "DECAY", false),
+      toneKnob (p.apvts, ParameterIds::tone, "TONE", true),
+      widthKnob (p.apvts, ParameterIds::width, "WIDTH", false),
+      divisionKnob (p.apvts, ParameterIds::division, "TIME", false),
+      timeKnob (p.apvts, ParameterIds::timeMs, "TIME", false),
+      feedbackKnob (p.apvts, ParameterIds::feedback, "FEEDBACK", false),
+      roomKnob (p.apvts, ParameterIds::room, "ROOM", false),
+      delayMixKnob (p.apvts, ParameterIds::mix, "MIX", false),
+      delayToneKnob (p.apvts, ParameterIds::tone, "TONE", true),
+      amountKnob (p.apvts, ParameterIds::eqAmount, "AMOUNT", true)
 {
     setLookAndFeel (&lnf);
     addAndMakeVisible (display);
@@ -61,15 +62,16 @@ void EkkoraEditor::addLibraryControls()
 
 void EkkoraEditor::addModeControls()
 {
-    int mode = 0;
+    const std::pair<juce::TextButton*, Mode> modeButtons[] = { { &reverbButton, Mode::reverb },
+                                                               { &delayButton, Mode::delay },
+                                                               { &eqButton, Mode::eq } };
 
-    for (auto* button : { &reverbButton, &delayButton, &eqButton })
+    for (auto [button, mode] : modeButtons)
     {
         addAndMakeVisible (button);
         // The look follows the "mode" parameter, not the clicks.
         button->setClickingTogglesState (false);
-        button->onClick = [this, mode] { selectMode (mode); };
-        ++mode;
+        button->onClick = [this, mode = mode] { processor.setModeNotifyingHost (mode); };
     }
 
     for (auto* button : { &syncButton, &linearButton })
@@ -78,10 +80,10 @@ void EkkoraEditor::addModeControls()
         button->setClickingTogglesState (true);
     }
 
-    syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, "sync",
+    syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, ParameterIds::sync,
                                                                                              syncButton);
     linearAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts,
-                                                                                               "eqLinear", linearButton);
+                                                                                               ParameterIds::eqLinear, linearButton);
 
     addChildComponent (smoothButton);
     smoothButton.onClick = [this] { flipSmoothing(); };
@@ -107,20 +109,14 @@ float EkkoraEditor::rawValue (const char* parameterId) const
     return 0.0f;
 }
 
-int EkkoraEditor::currentMode() const
+Mode EkkoraEditor::currentMode() const
 {
-    return juce::roundToInt (rawValue ("mode"));
-}
-
-void EkkoraEditor::selectMode (int mode)
-{
-    if (auto* parameter = processor.apvts.getParameter ("mode"))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) mode));
+    return modeOfValue (rawValue (ParameterIds::mode));
 }
 
 void EkkoraEditor::flipSmoothing()
 {
-    if (auto* parameter = processor.apvts.getParameter ("eqSmooth"))
+    if (auto* parameter = processor.apvts.getParameter (ParameterIds::eqSmooth))
         parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
 }
 
@@ -155,23 +151,23 @@ void EkkoraEditor::layoutModeRow()
 
 void EkkoraEditor::layoutKnobs()
 {
-    const int mode = currentMode();
-    const bool sync = rawValue ("sync") > 0.5f;
+    const auto mode = currentMode();
+    const bool sync = rawValue (ParameterIds::sync) > 0.5f;
 
     for (auto* knob : allKnobs())
         knob->setVisible (false);
 
     std::vector<Knob*> shown;
 
-    if (mode == 0)
+    if (mode == Mode::reverb)
         shown = { &mixKnob, &predelayKnob, &sizeKnob, &decayKnob, &toneKnob, &widthKnob };
-    else if (mode == 1)
+    else if (mode == Mode::delay)
         shown = { sync ? &divisionKnob : &timeKnob, &feedbackKnob, &roomKnob, &delayToneKnob, &delayMixKnob };
-    else if (mode == 2)
+    else
         shown = { &amountKnob };
 
     const int area = getWidth() - 296;
-    const int knobWidth = mode == 2 ? 150 : area / 6;
+    const int knobWidth = mode == Mode::eq ? 150 : area / 6;
     int widthLeft = knobWidth * (int) shown.size();
     int x = 278 + (area - widthLeft) / 2;
 
@@ -184,19 +180,19 @@ void EkkoraEditor::layoutKnobs()
         widthLeft -= width;
     }
 
-    syncButton.setVisible (mode == 1);
-    linearButton.setVisible (mode == 2);
-    smoothButton.setVisible (mode == 2);
+    syncButton.setVisible (mode == Mode::delay);
+    linearButton.setVisible (mode == Mode::eq);
+    smoothButton.setVisible (mode == Mode::eq);
 
-    reverbButton.setToggleState (mode == 0, juce::dontSendNotification);
-    delayButton.setToggleState (mode == 1, juce::dontSendNotification);
-    eqButton.setToggleState (mode == 2, juce::dontSendNotification);
+    reverbButton.setToggleState (mode == Mode::reverb, juce::dontSendNotification);
+    delayButton.setToggleState (mode == Mode::delay, juce::dontSendNotification);
+    eqButton.setToggleState (mode == Mode::eq, juce::dontSendNotification);
     updateSmoothButtonText();
 }
 
 void EkkoraEditor::updateSmoothButtonText()
 {
-    const juce::String text = rawValue ("eqSmooth") > 0.5f ? "1/3 oct" : "1/6 oct";
+    const juce::String text = rawValue (ParameterIds::eqSmooth) > 0.5f ? "1/3 oct" : "1/6 oct";
 
     if (smoothButton.getButtonText() != text)
     {
@@ -216,26 +212,26 @@ void EkkoraEditor::timerCallback()
         repaint();
     }
 
-    const int mode = currentMode();
+    const auto mode = currentMode();
 
-    if (mode != lastMode || (mode == 1) != syncButton.isVisible())
+    if (static_cast<int> (mode) != lastMode || (mode == Mode::delay) != syncButton.isVisible())
     {
-        lastMode = mode;
+        lastMode = static_cast<int> (mode);
         layoutKnobs();
         repaint();
 
-        if (mode != 0)
+        if (mode != Mode::reverb)
             display.repaint();
 
         return;
     }
 
-    if (mode == 0)
+    if (mode == Mode::reverb)
         return;
 
-    if (mode == 1)
+    if (mode == Mode::delay)
     {
-        if ((rawValue ("sync") > 0.5f) != divisionKnob.isVisible())
+        if ((rawValue (ParameterIds::sync) > 0.5f) != divisionKnob.isVisible())
             layoutKnobs();
     }
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterIds.h"
 #include "ui/Display.h"
 #include "ui/EkkoraLookAndFeel.h"
 #include "ui/Knob.h"
@@ -107,13 +108,12 @@ private:
     void addModeControls();
     void addKnobs();
     void layoutModeRow();
-    void selectMode (int mode);
     void flipSmoothing();
     void updateSmoothButtonText();
     void copyRoomFacts();
     bool isActiveEntry (const Entry&) const;
     float rawValue (const char* parameterId) const;
-    int currentMode() const;
+    Mode currentMode() const;
     std::array<Knob*, 13> allKnobs();
 
     void paintBackdrop (juce::Graphics&);

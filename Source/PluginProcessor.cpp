@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "ParameterIds.h"
 #include "PluginEditor.h"
 #include "rooms/MetadataLimits.h"
 #include "rooms/StarterRooms.h"
@@ -50,11 +51,10 @@ void EkkoraProcessor::fetchParameterPointers()
                                         &decayParam,    &toneParam,     &widthParam,    &divisionParam,
                                         &syncParam,     &timeMsParam,   &feedbackParam, &roomParam,
                                         &eqAmountParam, &eqLinearParam, &eqSmoothParam };
-    const char* ids[] = { "mode",  "mix",     "predelay", "size",     "decay",    "tone",     "width",   "division",
-                          "sync",  "timeMs",  "feedback", "room",     "eqAmount", "eqLinear", "eqSmooth" };
+    static_assert (std::size (pointers) == std::size (ParameterIds::all));
 
-    for (size_t i = 0; i < std::size (ids); ++i)
-        *pointers[i] = apvts.getRawParameterValue (ids[i]);
+    for (size_t i = 0; i < std::size (pointers); ++i)
+        *pointers[i] = apvts.getRawParameterValue (ParameterIds::all[i]);
 }
 
 // Each engine takes its responses in a fixed way; a posted record is made ready for it at the
@@ -169,7 +169,7 @@ void EkkoraProcessor::prepareMaterial (double sampleRate, int maximumBlockSize)
 // Calls into the host, so never under materialLock.
 void EkkoraProcessor::applyLatency()
 {
-    const int latency = juce::roundToInt (modeParam->load()) == 2 ? eqLatency.load() : 0;
+    const int latency = modeOfValue (modeParam->load()) == Mode::eq ? eqLatency.load() : 0;
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);

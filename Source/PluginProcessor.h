@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IRMailbox.h"
+#include "ParameterIds.h"
 #include "RoomConvolution.h"
 #include "ShelfFilter.h"
 
@@ -83,6 +84,9 @@ public:
     // Any thread: the path of the room loaded last, as the library list compares it.
     juce::String currentRoomFile() const;
 
+    // Any thread but the audio thread, never under materialLock: selects a mode and tells the host.
+    void setModeNotifyingHost (Mode mode);
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
     static double divisionBeats (int index);
     static const juce::StringArray divisionNames;
@@ -153,7 +157,6 @@ private:
     void emptyAllTrash();
     bool makeRoomCurrent (const juce::MemoryBlock& bytes, juce::String& error);
     bool restoreRoom (const juce::ValueTree& state);
-    void setModeNotifyingHost (int mode);
     void waitForTimerCallbackToEnd();
     void readHostTempo() noexcept;
 

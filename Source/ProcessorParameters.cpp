@@ -1,13 +1,13 @@
 #include "PluginProcessor.h"
 #include "ParameterTexts.h"
+#include "TapDelay.h"
 
 const juce::StringArray EkkoraProcessor::divisionNames { "1/16", "1/8T", "1/8", "1/8D", "1/4T",
                                                          "1/4",  "1/4D", "1/2", "1 BAR" };
 
 double EkkoraProcessor::divisionBeats (int index)
 {
-    static constexpr double beats[] = { 0.25, 1.0 / 3.0, 0.5, 0.75, 2.0 / 3.0, 1.0, 1.5, 2.0, 4.0 };
-    return beats[juce::jlimit (0, 8, index)];
+    return beatsOfDivision (index);
 }
 
 namespace

@@ -1,17 +1,18 @@
+#include "ParameterIds.h"
 #include "PluginProcessor.h"
 #include "rooms/RoomFile.h"
 
 namespace
 {
-int modeForRoomType (const juce::String& type)
+Mode modeForRoomType (const juce::String& type)
 {
     if (type == "delay")
-        return 1;
+        return Mode::delay;
 
     if (type == "eq")
-        return 2;
+        return Mode::eq;
 
-    return 0;
+    return Mode::reverb;
 }
 } // namespace
 
@@ -39,7 +40,7 @@ bool EkkoraProcessor::loadFile (const juce::File& file, juce::String& error)
 
 bool EkkoraProcessor::loadBytes (const juce::MemoryBlock& bytes, juce::String& error, bool applyRoomMode)
 {
-    int roomMode = 0;
+    auto roomMode = Mode::reverb;
 
     {
         const juce::ScopedLock lock (materialLock);
@@ -87,10 +88,10 @@ bool EkkoraProcessor::makeRoomCurrent (const juce::MemoryBlock& bytes, juce::Str
     return true;
 }
 
-void EkkoraProcessor::setModeNotifyingHost (int mode)
+void EkkoraProcessor::setModeNotifyingHost (Mode mode)
 {
-    auto* parameter = apvts.getParameter ("mode");
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) mode));
+    auto* parameter = apvts.getParameter (ParameterIds::mode);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) static_cast<int> (mode)));
 }
 
 juce::String EkkoraProcessor::currentRoomFile() const

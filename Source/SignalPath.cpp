@@ -41,10 +41,7 @@ void renderReverb (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int num
 
 double delaySeconds (const EkkoraProcessor& p)
 {
-    if (p.syncParam->load() > 0.5f)
-        return EkkoraProcessor::divisionBeats (juce::roundToInt (p.divisionParam->load())) * 60.0 / p.hostBpm.load();
-
-    return p.timeMsParam->load() * 0.001;
+    return delayTimeSeconds (p.syncParam->load(), p.divisionParam->load(), p.timeMsParam->load(), p.hostBpm.load());
 }
 
 void blendRoom (EkkoraProcessor& p, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
@@ -130,9 +127,9 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (numSamples > maxBlockSize || ! prepared)
         return;
 
-    const int mode = juce::roundToInt (modeParam->load());
+    const auto mode = modeOfValue (modeParam->load());
 
-    if (mode == 2)
+    if (mode == Mode::eq)
     {
         if (eqReady && channels > 0)
         {
@@ -143,7 +140,7 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         return;
     }
 
-    if ((mode == 0 && ! reverbReady) || (mode != 0 && ! roomLoaded))
+    if ((mode == Mode::reverb && ! reverbReady) || (mode == Mode::delay && ! roomLoaded))
         return;
 
     silenceUnplayableSamples (buffer, channels, numSamples);
@@ -151,7 +148,7 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     for (int c = 0; c < channels; ++c)
         dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
 
-    if (mode == 0)
+    if (mode == Mode::reverb)
         renderReverb (*this, buffer, channels, numSamples);
     else
         renderDelay (*this, buffer, channels, numSamples);

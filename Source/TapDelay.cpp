@@ -1,5 +1,6 @@
 #include "TapDelay.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -39,6 +40,39 @@ TapSet snapshotTaps (juce::SpinLock& lock, const float* positions, const float* 
     }
 
     return taps;
+}
+
+double beatsOfDivision (int index) noexcept
+{
+    static constexpr double beats[] = { 0.25, 1.0 / 3.0, 0.5, 0.75, 2.0 / 3.0, 1.0, 1.5, 2.0, 4.0 };
+    return beats[juce::jlimit (0, 8, index)];
+}
+
+double delayTimeSeconds (float syncValue, float divisionValue, float timeMsValue, double bpm) noexcept
+{
+    if (syncValue > 0.5f)
+        return beatsOfDivision (juce::roundToInt (divisionValue)) * 60.0 / bpm;
+
+    return timeMsValue * 0.001;
+}
+
+std::vector<TapPosition> stretchedTapPositions (const std::vector<std::pair<double, double>>& taps)
+{
+    std::vector<TapPosition> positions;
+
+    if (taps.size() == 1)
+        positions.push_back ({ 1.0, taps.front().second });
+
+    if (taps.size() < 2)
+        return positions;
+
+    const double first = taps.front().first;
+    const double span = std::max (1e-6, taps.back().first - first);
+
+    for (const auto& [time, gain] : taps)
+        positions.push_back ({ (time - first) / span + 1.0, gain });
+
+    return positions;
 }
 
 float feedbackLowPass (double sampleRate) noexcept

@@ -2,8 +2,31 @@
 
 #include <juce_core/juce_core.h>
 
+#include <utility>
+#include <vector>
+
 // The multi-tap echo of the Delay mode: the room's first reflections stretched to a delay time,
 // read from a circular memory that recirculates the last tap through a 5 kHz one-pole low-pass.
+
+// A note division's length in quarter-note beats, for the division's index (held to 0 … 8). Any thread.
+double beatsOfDivision (int index) noexcept;
+
+// The delay time in seconds from the raw values of "sync", "division" and "timeMs" and the host tempo:
+// the division at the tempo while synced, else the free time. The engine plays it and the display draws
+// it. Any thread.
+double delayTimeSeconds (float syncValue, float divisionValue, float timeMsValue, double bpm) noexcept;
+
+// A room's first reflection on the scale of the delay time (1 is the delay time itself), with its gain.
+struct TapPosition
+{
+    double position;
+    double gain;
+};
+
+// The room's taps stretched so that the first lands on the delay time and the last on twice that, with
+// the room's own spacing in between; one tap lands on the delay time, no taps give nothing. Every tap of
+// the list is placed (the engine plays the first eight). Any thread.
+std::vector<TapPosition> stretchedTapPositions (const std::vector<std::pair<double, double>>& taps);
 
 // The echoes one block plays: delays in samples and gains, fixed for the whole block.
 struct TapSet

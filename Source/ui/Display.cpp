@@ -1,6 +1,8 @@
 #include "Display.h"
 
+#include "ParameterIds.h"
 #include "Style.h"
+#include "TapDelay.h"
 
 #include <cmath>
 
@@ -193,16 +195,17 @@ struct Tap { double time, gain; };
 
 std::vector<Tap> stretchTaps (const std::vector<std::pair<double, double>>& taps, double delaySeconds)
 {
-    if (taps.size() < 2)
-        return { { delaySeconds, 1.0 } };
+    auto positions = stretchedTapPositions (taps);
 
-    const auto first = taps.front().first;
-    const auto spread = juce::jmax (1.0e-6, taps.back().first - first);
+    // Drawn unlike the engine plays it: a room with a single tap shows the plain echo at the delay
+    // time with gain 1, as a room without taps does (the engine gives its one tap the room's gain).
+    if (positions.size() < 2)
+        positions = { { 1.0, 1.0 } };
 
     std::vector<Tap> stretched;
-    stretched.reserve (taps.size());
-    for (const auto& [time, gain] : taps)
-        stretched.push_back ({ delaySeconds * (1.0 + (time - first) / spread), gain });
+    stretched.reserve (positions.size());
+    for (const auto& tap : positions)
+        stretched.push_back ({ tap.position * delaySeconds, tap.gain });
     return stretched;
 }
 
@@ -384,10 +387,10 @@ void Display::paint (juce::Graphics& g)
         return;
     }
 
-    const auto mode = juce::roundToInt (raw ("mode"));
-    if (mode == 0)
+    const auto mode = modeOfValue (raw (ParameterIds::mode));
+    if (mode == Mode::reverb)
         paintReverb (g);
-    else if (mode == 1)
+    else if (mode == Mode::delay)
         paintDelay (g);
     else
         paintEq (g);
@@ -440,11 +443,11 @@ void Display::paintReverb (juce::Graphics& g) const
 void Display::paintDelay (juce::Graphics& g) const
 {
     const ContentArea area (getLocalBounds().toFloat());
-    const bool sync = raw ("sync") > 0.5f;
-    const auto division = juce::roundToInt (raw ("division"));
+    const bool sync = raw (ParameterIds::sync) > 0.5f;
+    const auto division = juce::roundToInt (raw (ParameterIds::division));
     const auto bpm = processor.hostBpm.load();
-    const auto delaySeconds = sync ? EkkoraProcessor::divisionBeats (division) * 60.0 / bpm
-                                   : (double) raw ("timeMs") * 0.001;
+    const auto delaySeconds = delayTimeSeconds (raw (ParameterIds::sync), raw (ParameterIds::division),
+                                                raw (ParameterIds::timeMs), bpm);
     const auto taps = stretchTaps (view.taps, delaySeconds);
     const TimeLine line (area);
 
@@ -452,7 +455,7 @@ void Display::paintDelay (juce::Graphics& g) const
     drawValueText (g, delayValueText (sync, division, bpm, delaySeconds), valueBox (area, 0.0f, 300.0f));
     drawTimeLine (g, line);
     drawDryMarker (g, line);
-    drawRepeats (g, line, taps, raw ("feedback") / 100.0, delaySeconds);
+    drawRepeats (g, line, taps, raw (ParameterIds::feedback) / 100.0, delaySeconds);
     drawTextLine (g, "Each repeat follows this room's first reflections, stretched to your tempo.", ek::dim,
               ek::text (12.0f, false), { contentX, contentY + area.h - 16.0f, area.w, 16.0f },
               juce::Justification::centredLeft);
@@ -461,7 +464,7 @@ void Display::paintDelay (juce::Graphics& g) const
 void Display::paintEq (juce::Graphics& g) const
 {
     const ContentArea area (getLocalBounds().toFloat());
-    const auto amount = raw ("eqAmount") / 100.0;
+    const auto amount = raw (ParameterIds::eqAmount) / 100.0;
     const TonePlot plot (area);
 
     drawTitle (g, area, "ROOM TONE");

@@ -51,7 +51,7 @@ struct TailRule
 
 TailRule tailRuleFor (const EkkoraProcessor& processor, double sampleRate)
 {
-    if (juce::roundToInt (processor.modeParam->load()) != 1)
+    if (modeOfValue (processor.modeParam->load()) != Mode::delay)
         return { tailSamples (processor, sampleRate), 0, 0 };
 
     return { 0, (juce::int64) std::ceil (roomlimits::delayMemorySeconds * sampleRate),
