@@ -180,7 +180,7 @@ juce::int64 framesPresent (const juce::AudioFormatReader& reader, uint64_t dataS
 
 } // namespace
 
-bool readRoomAudio (riff::ByteView bytes, EkkoraData& room)
+bool readWaveAudio (riff::ByteView bytes, WaveAudio& wave)
 {
     const auto walk = walkLikeTheWaveReader (bytes);
 
@@ -209,11 +209,24 @@ bool readRoomAudio (riff::ByteView bytes, EkkoraData& room)
         return false;
 
     const int channels = reader->numChannels >= 2 ? 2 : 1;
-    room.audio.setSize (channels, (int) frames);
+    wave.audio.setSize (channels, (int) frames);
 
-    if (! reader->read (&room.audio, 0, (int) frames, 0, true, channels == 2) || ! allSamplesFinite (room.audio))
+    if (! reader->read (&wave.audio, 0, (int) frames, 0, true, channels == 2) || ! allSamplesFinite (wave.audio))
         return false;
 
-    room.sampleRate = reader->sampleRate;
+    wave.sampleRate = reader->sampleRate;
+    wave.channelsInFile = (int) reader->numChannels;
+    return true;
+}
+
+bool readRoomAudio (riff::ByteView bytes, EkkoraData& room)
+{
+    WaveAudio wave;
+
+    if (! readWaveAudio (bytes, wave))
+        return false;
+
+    room.audio = std::move (wave.audio);
+    room.sampleRate = wave.sampleRate;
     return true;
 }

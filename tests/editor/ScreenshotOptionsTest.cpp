@@ -33,7 +33,7 @@ TEST (ScreenshotOptionsTest, RefusesWhatItCannotRead)
         { {}, "Name the PNG file to write first." },
         { { "--room", "Kitchen" }, "Name the PNG file to write first." },
         { { "out.png", "--room" }, "--room needs a value." },
-        { { "out.png", "--set", "mix" }, "--set takes id=value, not \"mix\"." },
+        { { "out.png", "--set", "mix" }, "--set needs id=value, as in --set mix=100, not \"mix\"." },
         { { "out.png", "--state", "busy" }, "The state must be normal, empty or drop, not \"busy\"." },
         { { "out.png", "--colour", "red" }, "Unknown option --colour." },
     };

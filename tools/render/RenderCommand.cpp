@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "OfflineRender.h"
+#include "ParameterIds.h"
 #include "ParameterSettings.h"
 #include "RenderOptions.h"
 #include "StarterRooms.h"
@@ -23,7 +24,7 @@ bool choosesMode (const RenderOptions& options)
         return true;
 
     for (const auto& setting : options.settings)
-        if (setting.first == "mode")
+        if (setting.first == ParameterIds::mode)
             return true;
 
     return false;
@@ -31,7 +32,7 @@ bool choosesMode (const RenderOptions& options)
 
 bool applyParameters (EkkoraProcessor& processor, const RenderOptions& options, juce::String& error)
 {
-    if (options.mode.isNotEmpty() && ! setParameterFromText (processor.apvts, "mode", options.mode, error))
+    if (options.mode.isNotEmpty() && ! setParameterFromText (processor.apvts, ParameterIds::mode, options.mode, error))
         return false;
 
     for (const auto& [id, value] : options.settings)

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "ParameterSettings.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -78,11 +80,12 @@ struct Parser
         }
         else if (name == "--set")
         {
-            if (! value.containsChar ('=') || value.upToFirstOccurrenceOf ("=", false, false).trim().isEmpty())
-                return fail ("--set needs id=value, as in --set mix=100.");
+            std::pair<juce::String, juce::String> setting;
 
-            options.settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
-                                           value.fromFirstOccurrenceOf ("=", false, false).trim());
+            if (! parseParameterSetting (value, setting, error))
+                return false;
+
+            options.settings.push_back (setting);
         }
         else if (name == "--bpm")
         {

@@ -1,55 +1,37 @@
 #include "WaveFiles.h"
 
+#include "rooms/RoomAudio.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <limits>
-
+// Read through the same guarded reader as room files: the input is a file from anywhere too.
 bool readWaveFile (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate, juce::String& error)
 {
-    auto stream = file.createInputStream();
+    juce::MemoryBlock bytes;
 
-    if (! file.existsAsFile() || stream == nullptr)
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
     {
         error = "Couldn't open " + file.getFileName() + ".";
         return false;
     }
 
-    const auto fileSize = stream->getTotalLength();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+    WaveAudio wave;
 
-    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->bitsPerSample <= 0)
+    if (! readWaveAudio ({ static_cast<const uint8_t*> (bytes.getData()), bytes.getSize() }, wave))
     {
         error = file.getFileName() + " isn't a WAVE file.";
         return false;
     }
 
-    if (reader->numChannels < 1 || reader->numChannels > 2)
+    if (wave.channelsInFile > 2)
     {
-        error = file.getFileName() + " has " + juce::String (reader->numChannels) + " channels; only mono and stereo files can be rendered.";
+        error = file.getFileName() + " has " + juce::String (wave.channelsInFile)
+                + " channels; only mono and stereo files can be rendered.";
         return false;
     }
 
-    // The reader believes the declared "data" size; a truncated file would read as silence, or ask
-    // for gigabytes, so the frames are capped by the bytes that are really there.
-    const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
-    const auto frames = juce::jmin (reader->lengthInSamples, fileSize / juce::jmax ((juce::int64) 1, bytesPerFrame));
-
-    if (frames > std::numeric_limits<int>::max())
-    {
-        error = file.getFileName() + " is too long to render in one piece.";
-        return false;
-    }
-
-    audio.setSize ((int) reader->numChannels, (int) frames);
-
-    if (! reader->read (&audio, 0, (int) frames, 0, true, true))
-    {
-        error = "The audio of " + file.getFileName() + " couldn't be read.";
-        return false;
-    }
-
-    sampleRate = reader->sampleRate;
+    audio = std::move (wave.audio);
+    sampleRate = wave.sampleRate;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "EditorSnapshot.h"
 
+#include "ParameterIds.h"
+#include "ParameterSettings.h"
 #include "PluginProcessor.h"
 
 namespace
@@ -40,45 +42,6 @@ bool loadRoom (EkkoraEditor& editor, const juce::String& room, juce::String& err
 
     return true;
 }
-
-bool applySetting (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& value,
-                   juce::String& error)
-{
-    auto* parameter = state.getParameter (id);
-
-    if (parameter == nullptr)
-    {
-        error = "There is no parameter \"" + id + "\".";
-        return false;
-    }
-
-    // A choice would quietly take its first entry for a name it doesn't know.
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter); choice != nullptr && ! choice->choices.contains (value))
-    {
-        error = id + " must be one of " + choice->choices.joinIntoString (", ") + ".";
-        return false;
-    }
-
-    // The parameter reads its own texts: numbers in its units, choice names, on/off for switches.
-    parameter->setValueNotifyingHost (parameter->getValueForText (value));
-    return true;
-}
-
-bool applyMode (juce::AudioProcessorValueTreeState& state, const juce::String& mode, juce::String& error)
-{
-    const juce::StringArray modes { "reverb", "delay", "eq" };
-    const int index = modes.indexOf (mode, true);
-
-    if (index < 0)
-    {
-        error = "The mode must be reverb, delay or eq, not \"" + mode + "\".";
-        return false;
-    }
-
-    auto* parameter = state.getParameter ("mode");
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
-    return true;
-}
 } // namespace
 
 juce::Image snapshotEditor (EkkoraEditor& editor)
@@ -95,11 +58,11 @@ bool prepareEditor (EkkoraEditor& editor, const SnapshotRequest& request, juce::
         && ! loadRoom (editor, request.room, error))
         return false;
 
-    if (request.mode.isNotEmpty() && ! applyMode (state, request.mode, error))
+    if (request.mode.isNotEmpty() && ! setParameterFromText (state, ParameterIds::mode, request.mode, error))
         return false;
 
     for (const auto& [id, value] : request.settings)
-        if (! applySetting (state, id, value, error))
+        if (! setParameterFromText (state, id, value, error))
             return false;
 
     if (request.state == SnapshotRequest::State::dropOverlay)

@@ -1,5 +1,7 @@
 #include "ScreenshotOptions.h"
 
+#include "ParameterSettings.h"
+
 const char* const screenshotUsage =
     "usage: ekkora-screenshot <out.png> [--room <file or library room>] [--mode reverb|delay|eq]\n"
     "                         [--set <id>=<value>]... [--state normal|empty|drop]";
@@ -25,14 +27,12 @@ bool readState (const juce::String& text, SnapshotRequest::State& state, juce::S
 
 bool readSetting (const juce::String& text, SnapshotRequest& request, juce::String& error)
 {
-    if (! text.containsChar ('='))
-    {
-        error = "--set takes id=value, not \"" + text + "\".";
-        return false;
-    }
+    std::pair<juce::String, juce::String> setting;
 
-    request.settings.emplace_back (text.upToFirstOccurrenceOf ("=", false, false).trim(),
-                                   text.fromFirstOccurrenceOf ("=", false, false).trim());
+    if (! parseParameterSetting (text, setting, error))
+        return false;
+
+    request.settings.push_back (setting);
     return true;
 }
 

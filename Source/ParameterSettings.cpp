@@ -88,6 +88,20 @@ bool numberValue (const juce::RangedAudioParameter& parameter, const juce::Strin
 }
 } // namespace
 
+bool parseParameterSetting (const juce::String& text, std::pair<juce::String, juce::String>& setting, juce::String& error)
+{
+    const auto id = text.upToFirstOccurrenceOf ("=", false, false).trim();
+
+    if (! text.containsChar ('=') || id.isEmpty())
+    {
+        error = "--set needs id=value, as in --set mix=100, not \"" + text + "\".";
+        return false;
+    }
+
+    setting = { id, text.fromFirstOccurrenceOf ("=", false, false).trim() };
+    return true;
+}
+
 bool setParameterFromText (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& text,
                            juce::String& error)
 {
