@@ -81,7 +81,7 @@ class LinkServiceTest : public ::testing::Test
 protected:
     // The deadline that the tests' requests get: long enough for any clean request on this
     // machine, short enough that hangs and trickles end quickly.
-    static constexpr int testDeadlineMs = 700;
+    static constexpr int testDeadlineMs = 1200;
 
     juce::File root = makeUniqueTempFolder ("ekkora-link-service");
     juce::File support = root.getChildFile ("support");

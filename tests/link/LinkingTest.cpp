@@ -2,6 +2,7 @@
 // user types here; cancelling, expiry and failures with their messages.
 
 #include "LinkServiceTesting.h"
+#include "ScriptedServer.h"
 
 namespace
 {
@@ -268,4 +269,42 @@ TEST_F (Linking, TokensArentSentOverPlainHttpToAnotherMachine)
     ASSERT_TRUE (waitFor (added));
     EXPECT_EQ (added.get<1>(), linktext::insecureServer);
     EXPECT_TRUE (state().token == "the-token" && state().lastSync == 0);
+}
+
+TEST_F (Linking, APollReplyWithoutAUsableTokenEndsTheCodeAndTheSecretIsSentEscaped)
+{
+    const struct
+    {
+        const char* name;
+        juce::var reply;
+    } cases[] = {
+        { "linked without a token", jsonObject ({ { "state", "linked" } }) },
+        { "linked with an empty token", jsonObject ({ { "state", "linked" }, { "token", "" } }) },
+        { "a token that would break its header", jsonObject ({ { "state", "linked" }, { "token", "abc\r\nX-Evil: 1" } }) },
+        { "a state it doesn't know", jsonObject ({ { "state", "pending" }, { "token", "abc" } }) },
+    };
+
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (each.name);
+        ScriptedServer server ({
+            { "POST", "/v1/codes", [] (const httplib::Request&, httplib::Response& response) {
+                 ScriptedServer::replyJson (response, jsonObject ({ { "code", "K7QX2M9P" }, { "secret", "a+b/c=d&e f" }, { "expires", (juce::int64) 1 } }));
+             } },
+            { "GET", "/v1/codes/.+", [&] (const httplib::Request&, httplib::Response& response) { ScriptedServer::replyJson (response, each.reply); } },
+        });
+        useServer (server.baseUrl());
+        LinkService service (testSettings());
+        CodeAnswer code;
+        DoneAnswer done;
+        service.makeCode (code.callback(), done.callback());
+        ASSERT_TRUE (waitFor (done));
+
+        EXPECT_FALSE (done.get<0>());
+        EXPECT_EQ (done.get<1>(), linktext::linkingStopped);
+        EXPECT_FALSE (service.getStatus().linked);
+        EXPECT_EQ (code.get<1>(), juce::Time (1));
+        ASSERT_GE (server.targets().size(), 2u);
+        EXPECT_EQ (server.targets()[1], "/v1/codes/K7QX2M9P?secret=a%2Bb%2Fc%3Dd%26e%20f");
+    }
 }
