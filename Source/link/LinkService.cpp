@@ -6,6 +6,10 @@ namespace
 {
 std::atomic<int> killedThreads { 0 };
 
+// A write of "link.json" takes milliseconds; a process that holds the lock far longer is stuck, and
+// this one then leaves the file alone rather than wait on it.
+constexpr int stateLockWaitMs = 2000;
+
 // Between the loop's passes: shorter while a code waits for its next poll.
 int waitBetweenPasses (const LinkService::Settings& settings, bool codePending)
 {
@@ -102,9 +106,16 @@ void LinkService::loadState()
 
 void LinkService::saveState()
 {
-    // The snapshot is taken inside stateFileLock, so that of two saves in this process the later
-    // one always writes the later state.
+    // Two processes writing at once would each remove the other's "link.json.tmp" and could move a
+    // half-written one into place. stateFileLock keeps this process to one writer: a second
+    // InterProcessLock in the same process would be granted the lock and could release it.
     const juce::ScopedLock holdFile (stateFileLock);
+    juce::InterProcessLock machineWide (settings.stateLockName);
+
+    if (! machineWide.enter (stateLockWaitMs))
+        return;
+
+    // The snapshot is taken inside the locks, so that of two saves the later one writes the later state.
     LinkState state;
     {
         const juce::ScopedLock hold (lock);
@@ -112,6 +123,7 @@ void LinkService::saveState()
     }
 
     writeLinkState (linkStateFile(), state);
+    machineWide.exit();
 }
 
 void LinkService::deliver (std::function<void()> call) const

@@ -23,8 +23,9 @@
 // that runs the service; one of them at a time syncs, under the inter-process lock "EkkoraLinkSync".
 //
 // Locks: `lock` guards the state below and is held only for short copies and updates, never across
-// a request, a file write or a callback. The sync holds the inter-process lock and takes `lock`
-// briefly inside it; saving the state file takes stateFileLock and then `lock` briefly.
+// a request, a file write or a callback. The sync holds the inter-process lock "EkkoraLinkSync" and
+// takes `lock` briefly inside it. Saving the state file takes stateFileLock, then the inter-process
+// lock "EkkoraLinkState" (a moment, for the write), then `lock` briefly for the snapshot.
 class LinkService : public juce::Thread,
                     public juce::ChangeBroadcaster
 {
@@ -49,7 +50,8 @@ public:
         int pollIntervalMs = 2000;      // a pending code is polled this often
         int periodicSyncMs = 30000;     // the phone's rooms are listed this often while a window is open
         int stopLimitMs = 15000;        // destruction waits this long for the thread to return
-        juce::String syncLockName = "EkkoraLinkSync";
+        juce::String syncLockName = "EkkoraLinkSync";   // one process on the machine syncs at a time
+        juce::String stateLockName = "EkkoraLinkState"; // one process on the machine writes "link.json" at a time
     };
 
     // Reply bodies longer than these make the request fail: far above any JSON reply, and above
@@ -60,11 +62,12 @@ public:
     // The built-in server, used when neither EKKORA_LINK_URL nor the "server" key names one.
     static constexpr const char* defaultServer = "https://link.ekkora.app";
 
-    // Message thread (through juce::SharedResourcePointer): loads "link.json", starts the thread.
+    // Any thread (the first holder of the juce::SharedResourcePointer): loads "link.json" and starts
+    // the thread.
     LinkService();
     explicit LinkService (const Settings& settings);
 
-    // Message thread, by the last holder: ends the request in flight and the thread, which returns by
+    // The last holder's thread: ends the request in flight and the thread, which returns by
     // itself; queued jobs and a pending code are dropped without their callbacks. Writes no file.
     ~LinkService() override;
 
@@ -107,9 +110,11 @@ public:
     Reply http (const juce::String& method, const juce::String& path, const juce::String& token,
                 const juce::String& body, size_t bodyLimit = jsonBodyLimit);
 
-    // Any thread: read "link.json" into the state, replacing it; write the state into "link.json".
-    // A failed write is silent and leaves the file as it was.
+    // The constructor and the service thread: reads "link.json" into the state, replacing it.
     void loadState();
+
+    // Any thread: writes the state into "link.json", one process on the machine at a time. A failed
+    // write is silent and leaves the file as it was.
     void saveState();
 
     // Set from the message thread, then notify(): sync on the next pass.

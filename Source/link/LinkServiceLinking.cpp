@@ -5,6 +5,8 @@
 #include "LinkService.h"
 #include "LinkTexts.h"
 
+#include <utility>
+
 namespace
 {
 constexpr const char* codeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -41,11 +43,12 @@ void LinkService::makeCode (std::function<void (juce::String, juce::Time, juce::
         }
 
         const auto expires = juce::Time (static_cast<juce::int64> (json["expires"]));
+        std::function<void (bool, juce::String)> replaced; // let go of outside the lock, uncalled
         {
             const juce::ScopedLock hold (lock);
             code = newCode;
             codeSecret = secret;
-            onLinked = std::move (onDone);
+            replaced = std::exchange (onLinked, std::move (onDone));
             lastPoll = juce::Time::getMillisecondCounter();
         }
 
@@ -76,8 +79,7 @@ void LinkService::pollCode()
         if (code != polled)
             return;
 
-        onDone = std::move (onLinked);
-        onLinked = nullptr;
+        onDone = std::exchange (onLinked, nullptr);
         code.clear();
         codeSecret.clear();
     }
@@ -147,8 +149,7 @@ void LinkService::cancelCode()
         const juce::ScopedLock hold (lock);
         code.clear();
         codeSecret.clear();
-        released = std::move (onLinked);
-        onLinked = nullptr;
+        released = std::exchange (onLinked, nullptr);
     }
     // released goes here, outside the lock: whatever its captures hold is let go without a call.
 }

@@ -69,6 +69,8 @@ public:
     // The next line it printed, without its end; empty when it ended first.
     juce::String readLine();
 
+    bool isRunning() const { return process.isRunning(); }
+
     // Waits for it to end; true when it ended with exit code 0 in time.
     bool finish (int limitMs = 30000);
 

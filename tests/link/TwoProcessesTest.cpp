@@ -86,3 +86,31 @@ TEST_F (TwoProcesses, SyncingOneAccountAtOnceDownloadsEachRoomOnceAndLeavesOneCo
     EXPECT_EQ (recordedNames, expectedNames);
     EXPECT_FALSE (support.getChildFile ("link.json.tmp").exists());
 }
+
+TEST_F (TwoProcesses, SavingTheStateFromBothAtOnceNeverLeavesAHalfOrMissingFile)
+{
+    ASSERT_TRUE (support.createDirectory().wasOk());
+    const auto file = support.getChildFile ("link.json");
+    ASSERT_TRUE (file.replaceWithText (R"({"server": "https://rooms.example.org"})"));
+    useServer ("http://127.0.0.1:9"); // nothing is sent
+    LinkService service (testSettings());
+
+    HelperProcess other ({ "save", testSettings().syncLockName, "1500" });
+    int reads = 0, whole = 0;
+
+    for (int i = 0; other.isRunning() || i < 10; ++i)
+    {
+        service.setToken (i % 2 == 0 ? "this-process-token-" + juce::String (i) : juce::String());
+        const auto json = juce::JSON::parse (file.loadFileAsString());
+        ++reads;
+
+        if (json.isObject() && json["server"].toString() == "https://rooms.example.org" && json.hasProperty ("have"))
+            ++whole;
+    }
+
+    EXPECT_EQ (other.readLine(), "saved");
+    EXPECT_TRUE (other.finish());
+    EXPECT_GT (reads, 10);
+    EXPECT_EQ (whole, reads) << "every read found the whole file, with the hand-set server";
+    EXPECT_FALSE (support.getChildFile ("link.json.tmp").exists());
+}

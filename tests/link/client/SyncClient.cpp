@@ -6,6 +6,8 @@
 //                                               "synced" and exits 0, or exits 1 after 30 s
 //   link_sync_client hold <lock name> <ms>      holds the inter-process lock, prints "held", waits
 //   link_sync_client probe <lock name>          prints "free" when the lock can be had at once, else "taken"
+//   link_sync_client save <lock name> <ms>      links and unlinks over and over for that long, then
+//                                               prints "saved"
 
 #include "link/LinkService.h"
 #include "link/LinkStateFile.h"
@@ -39,6 +41,20 @@ int syncUntilRecorded (const juce::String& lockName, int rooms)
     }
 
     return 1;
+}
+
+int saveOverAndOver (const juce::String& lockName, int milliseconds)
+{
+    LinkService::Settings settings;
+    settings.syncLockName = lockName;
+    LinkService service (settings);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
+        service.setToken (i % 2 == 0 ? "other-process-token-" + juce::String (i) : juce::String());
+
+    std::cout << "saved" << std::endl;
+    return 0;
 }
 
 int holdLock (const juce::String& lockName, int milliseconds)
@@ -78,6 +94,9 @@ int main (int argc, char** argv)
 
     if (mode == "sync")
         return syncUntilRecorded (lockName, number);
+
+    if (mode == "save")
+        return saveOverAndOver (lockName, number);
 
     if (mode == "hold")
         return holdLock (lockName, number);
