@@ -30,18 +30,26 @@ const std::pair<const char*, float> knobTurns[] = {
     { "Smoothing", 1.0f }, { "Size", 0.5f },   { "Linear phase", 0.0f }, { "Amount", 0.5f },
 };
 
-// The audio side of one round: prepare, then play with the mix automated until told to stop. Preparing
-// here, off the host's message thread, is what Ardour does for a VST3 (it activates the plug-in from its
-// processing path); JUCE's hosting asserts the message thread for it in debug builds, and its VST3 host
-// takes the MessageManagerLock, so the host's message loop keeps running meanwhile.
+// Where a round prepares the plug-in. Ardour activates a VST3 from its processing path, and JUCE's VST3
+// host takes the MessageManagerLock to prepare, so its message loop keeps running meanwhile (it asserts
+// the message thread in debug builds). JUCE's LV2 host replaces its plug-in instance when it prepares,
+// while its message thread may still be posting parameters to the old one, so it must prepare there.
+bool preparesOnAudioThread (Format format)
+{
+    return format == Format::vst3;
+}
+
+// The audio side of one round: prepare if asked to, then play with the mix automated until told to stop.
 struct AudioSide
 {
     std::atomic<bool> prepared { false }, stop { false }, finished { false }, finite { true };
     std::atomic<int> blocks { 0 };
 
-    void play (juce::AudioPluginInstance& plugin, double rate, int blockSize)
+    void play (juce::AudioPluginInstance& plugin, double rate, int blockSize, bool prepare)
     {
-        plugin.prepareToPlay (rate, blockSize);
+        if (prepare)
+            plugin.prepareToPlay (rate, blockSize);
+
         prepared = true;
         juce::AudioBuffer<float> block (2, blockSize);
         juce::MidiBuffer midi;
@@ -102,9 +110,9 @@ class HostedStress : public ::testing::TestWithParam<Format>
 
 // A session as hosts run it. The host's message thread restores saved rooms and turns knobs (JUCE's
 // hosting wants state and editors on its message thread; parameters may change on any), while the
-// plug-in's own message thread runs the processor's timer and another thread prepares the plug-in and
-// plays audio, round after round, at changing rates and block sizes. No round may crash, hang or play
-// anything but finite samples.
+// plug-in's own message thread runs the processor's timer and an audio thread plays (and for a VST3
+// prepares) the plug-in, round after round, at changing rates and block sizes. No round may crash, hang
+// or play anything but finite samples.
 TEST_P (HostedStress, RestoringRoomsWhileThePluginRunsNeitherCrashesNorHangs)
 {
     const auto format = hosting::formatName (GetParam());
@@ -132,8 +140,13 @@ TEST_P (HostedStress, RestoringRoomsWhileThePluginRunsNeitherCrashesNorHangs)
         const int blockSize = 256 << (round % 3);
         AudioSide audio;
 
-        watchdog.expect (where + "preparing on the audio thread", secondsPerStage);
-        std::thread audioThread ([&] { audio.play (*plugin, rate, blockSize); });
+        const bool onAudioThread = preparesOnAudioThread (GetParam());
+        watchdog.expect (where + "preparing on the " + (onAudioThread ? "audio" : "message") + " thread", secondsPerStage);
+
+        if (! onAudioThread)
+            plugin->prepareToPlay (rate, blockSize);
+
+        std::thread audioThread ([&] { audio.play (*plugin, rate, blockSize, onAudioThread); });
         hosting::pumpMessagesUntil ([&] { return audio.prepared.load(); }, secondsPerStage * 1000);
 
         for (int restore = 0; restore < restoresPerRound; ++restore)
