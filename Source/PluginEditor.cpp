@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
 
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
 #include "PluginProcessor.h"
 
 #include <vector>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "ParameterIds.h"
-#include "ui/Display.h"
+#include "editor/Display.h"
+#include "editor/Knob.h"
+#include "processor/ParameterIds.h"
+#include "rooms/LibraryScan.h"
 #include "ui/EkkoraLookAndFeel.h"
-#include "ui/Knob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,15 +25,7 @@ class EkkoraEditor : public juce::AudioProcessorEditor,
 {
 public:
     // One row of the library list; it holds no audio.
-    struct Entry
-    {
-        juce::File file;
-        juce::String name;
-        juce::String type;
-        juce::String grade;
-        juce::String creator;
-        bool starter = false;
-    };
+    using Entry = LibraryEntry;
 
     explicit EkkoraEditor (EkkoraProcessor&);
     ~EkkoraEditor() override;

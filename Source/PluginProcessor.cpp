@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
 #include "PluginEditor.h"
 #include "rooms/MetadataLimits.h"
 #include "rooms/StarterRooms.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IRMailbox.h"
-#include "ParameterIds.h"
-#include "RoomConvolution.h"
-#include "ShelfFilter.h"
+#include "engine/IRMailbox.h"
+#include "processor/ParameterIds.h"
+#include "engine/RoomConvolution.h"
+#include "engine/ShelfFilter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "ui/Display.h"
+#include "editor/Display.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // 960 x 600, in each mode) and scanning a library of a thousand starter-sized rooms.
 
 #include "EditorSnapshot.h"
-#include "LibraryScan.h"
+#include "rooms/LibraryScan.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "rooms/StarterRooms.h"

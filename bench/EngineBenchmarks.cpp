@@ -1,6 +1,6 @@
 #include "BenchRoom.h"
 #include "EngineBenchmarks.h"
-#include "InputGuard.h"
+#include "engine/InputGuard.h"
 #include "ZitaConvolver.h"
 
 #include <benchmark/benchmark.h>

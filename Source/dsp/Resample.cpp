@@ -1,6 +1,7 @@
 #include "dsp/Resample.h"
 
 #include "dsp/Constants.h"
+#include "dsp/FunctionClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,10 +186,6 @@ private:
 // AVX2 is chosen when the processor has it.
 #if defined(__GNUC__)
 using Quad = double __attribute__ ((vector_size (32)));
- // The clone's load-time resolver runs before ThreadSanitizer's runtime is up and crashes it.
- #if defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__)
-  #define EKKORA_WIDEST_VECTORS __attribute__ ((target_clones ("avx2", "default")))
- #endif
 #else
 struct Quad
 {
@@ -198,10 +195,6 @@ struct Quad
     Quad operator+ (Quad o) const { return { { lane[0] + o.lane[0], lane[1] + o.lane[1], lane[2] + o.lane[2], lane[3] + o.lane[3] } }; }
     Quad& operator+= (Quad o) { return *this = *this + o; }
 };
-#endif
-
-#ifndef EKKORA_WIDEST_VECTORS
- #define EKKORA_WIDEST_VECTORS
 #endif
 
 // Vectors pass by reference only: by value they would change calling conventions between the two
@@ -216,7 +209,7 @@ inline double lanesAdded (const Quad& v)
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
-EKKORA_WIDEST_VECTORS
+EKKORA_CLONES_FOR_AVX2
 double dotProduct (const double* x, const double* a, std::size_t count)
 {
     std::size_t t = 0;
@@ -238,7 +231,7 @@ double dotProduct (const double* x, const double* a, std::size_t count)
     return sum;
 }
 
-EKKORA_WIDEST_VECTORS
+EKKORA_CLONES_FOR_AVX2
 void twoDotProducts (const double* x, const double* a, const double* b, std::size_t count, double& sumA, double& sumB)
 {
     Quad x0, x1, a0 {}, a1 {}, b0 {}, b1 {}, w0, w1, v0, v1;
@@ -336,7 +329,7 @@ public:
 
 // Kernel weights of the taps first … last for the output at p, into weights[0 …]; the loop is
 // vectorised, the wider the better.
-EKKORA_WIDEST_VECTORS
+EKKORA_CLONES_FOR_AVX2
 void weightsByAngleAddition (double p, const Kernel& kernel, const AngleTables& tables, TapRange taps, double* weights)
 {
     const double g = std::floor (p), f = p - g;

@@ -1,18 +1,14 @@
 #include "dsp/SpectrumKernels.h"
 
-// The multiply-accumulate is where a long response spends its time. A second copy built for AVX2
-// with fused multiply-add is chosen at load time on processors that have them. The clone's resolver
-// runs before ThreadSanitizer's runtime is up and crashes it, so instrumented builds keep one copy.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__)
- #define EKKORA_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
-#else
- #define EKKORA_VECTOR_CLONES
-#endif
+#include "dsp/FunctionClones.h"
+
+// The multiply-accumulate is where a long response spends its time: a second copy built for AVX2
+// with fused multiply-add is chosen at load time on processors that have them.
 
 namespace ekkora
 {
 
-EKKORA_VECTOR_CLONES
+EKKORA_CLONES_FOR_AVX2_AND_FMA
 void multiplyAccumulate (float* __restrict accRe, float* __restrict accIm, const float* __restrict xRe,
                          const float* __restrict xIm, const float* __restrict hRe, const float* __restrict hIm,
                          int bins) noexcept
@@ -24,7 +20,7 @@ void multiplyAccumulate (float* __restrict accRe, float* __restrict accIm, const
     }
 }
 
-EKKORA_VECTOR_CLONES
+EKKORA_CLONES_FOR_AVX2_AND_FMA
 void splitSpectrum (const float* __restrict interleaved, float* __restrict re, float* __restrict im, int bins) noexcept
 {
     for (int k = 0; k < bins; ++k)
@@ -34,7 +30,7 @@ void splitSpectrum (const float* __restrict interleaved, float* __restrict re, f
     }
 }
 
-EKKORA_VECTOR_CLONES
+EKKORA_CLONES_FOR_AVX2_AND_FMA
 void joinSpectrum (const float* __restrict re, const float* __restrict im, float* __restrict interleaved, int bins) noexcept
 {
     for (int k = 0; k < bins; ++k)

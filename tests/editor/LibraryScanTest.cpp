@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "LibraryScan.h"
+#include "rooms/LibraryScan.h"
 #include "rooms/RoomFile.h"
 
 namespace editortest

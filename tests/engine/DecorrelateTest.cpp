@@ -1,4 +1,4 @@
-#include "Decorrelate.h"
+#include "dsp/Decorrelate.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST (Decorrelate, ImpulseBecomesTheAllPassChainAfterACrossfadeThatStartsTwentyM
     std::vector<double> x (length, 0.0);
     x[peak] = 1.0;
 
-    const auto y = decorrelate (x, rate);
+    const auto y = ekkora::decorrelate (x, rate);
     const auto chain = allPassChainImpulseResponse (rate, length);
     const size_t fadeStart = peak + 160, fadeLength = 40;
 
@@ -86,7 +86,7 @@ TEST (Decorrelate, NoiseTailKeepsItsDirectSoundAndLosesItsLikenessAfterTwentyFiv
 
     x[300] = 40.0;
 
-    const auto y = decorrelate (x, rate);
+    const auto y = ekkora::decorrelate (x, rate);
     const size_t identicalUntil = 300 + 640, fadedFrom = identicalUntil + 160;
 
     ASSERT_EQ (y.size(), x.size());
@@ -102,7 +102,7 @@ TEST (Decorrelate, RatesTooLowForTheShortestDelayStillGiveAResultOfTheSameLength
         std::vector<double> x (64, 0.0);
         x[3] = 1.0;
         x[20] = -0.5;
-        const auto y = decorrelate (x, rate);
+        const auto y = ekkora::decorrelate (x, rate);
 
         ASSERT_EQ (y.size(), x.size()) << rate;
         EXPECT_EQ (y[3], 1.0) << rate;
@@ -111,5 +111,5 @@ TEST (Decorrelate, RatesTooLowForTheShortestDelayStillGiveAResultOfTheSameLength
             EXPECT_TRUE (std::isfinite (v)) << rate;
     }
 
-    EXPECT_TRUE (decorrelate ({}, 48000.0).empty());
+    EXPECT_TRUE (ekkora::decorrelate ({}, 48000.0).empty());
 }

@@ -1,4 +1,4 @@
-#include "RoomConvolution.h"
+#include "engine/RoomConvolution.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Writes the state the program saves for a starter room and parameter settings, with the program's own
 // processor and in the order ekkora-render applies them, for the hosting tests to restore through a
 // host:   hosting_state_writer <state file> <starter> [id=value]...
-#include "ParameterSettings.h"
+#include "processor/ParameterSettings.h"
 #include "PluginProcessor.h"
 #include "StarterRooms.h"
 

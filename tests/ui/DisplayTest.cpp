@@ -1,5 +1,5 @@
 #include "DisplayTestSupport.h"
-#include "ui/Display.h"
+#include "editor/Display.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "ui/Style.h"
 #include "ui/Typefaces.h"
-#include "JuceCompat.h"
+#include "ui/JuceCompat.h"
 
 #include <gtest/gtest.h>
 

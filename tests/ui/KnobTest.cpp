@@ -1,6 +1,6 @@
 #include "DisplayTestSupport.h"
 #include "ui/EkkoraLookAndFeel.h"
-#include "ui/Knob.h"
+#include "editor/Knob.h"
 
 #include <cmath>
 

@@ -31,16 +31,9 @@ bool writeArt (const juce::File& folder)
         && writeImage (renderWordmark(), folder.getChildFile ("wordmark.png"), png);
 }
 
-bool writeSample (const juce::File& file)
-{
-    juce::PNGImageFormat png;
-    return writeImage (renderStyleSample(), file, png);
-}
-
 int usage()
 {
-    std::cerr << "usage: ekkora_artgen art <folder>\n"
-                 "       ekkora_artgen sample <file.png>\n";
+    std::cerr << "usage: ekkora_artgen art <folder>\n";
     return 2;
 }
 } // namespace
@@ -63,7 +56,5 @@ int main (int argc, char* argv[])
 
     if (command == "art")
         return writeArt (target) ? 0 : 1;
-    if (command == "sample")
-        return writeSample (target) ? 0 : 1;
     return usage();
 }

@@ -8,8 +8,5 @@ juce::Image renderBackdrop();
 // The logotype on a transparent background.
 juce::Image renderWordmark();
 
-// A sheet of the style's parts, laid out like the editor, for judging the look by eye.
-juce::Image renderStyleSample();
-
 // Linear light to 8-bit sRGB with a sub-step dither, so slow dark gradients show no bands.
 juce::uint8 toSrgbByte (float linear, float dither);

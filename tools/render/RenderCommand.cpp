@@ -1,8 +1,8 @@
 #include "RenderCommand.h"
 
 #include "OfflineRender.h"
-#include "ParameterIds.h"
-#include "ParameterSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/ParameterSettings.h"
 #include "RenderOptions.h"
 #include "StarterRooms.h"
 #include "TerminalProgress.h"

@@ -1,6 +1,6 @@
 #include "RenderOptions.h"
 
-#include "ParameterSettings.h"
+#include "processor/ParameterSettings.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "EditorSnapshot.h"
 
-#include "ParameterIds.h"
-#include "ParameterSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/ParameterSettings.h"
 #include "PluginProcessor.h"
 
 namespace

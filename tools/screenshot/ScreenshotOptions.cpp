@@ -1,6 +1,6 @@
 #include "ScreenshotOptions.h"
 
-#include "ParameterSettings.h"
+#include "processor/ParameterSettings.h"
 
 const char* const screenshotUsage =
     "usage: ekkora-screenshot <out.png> [--room <file or library room>] [--mode reverb|delay|eq]\n"

@@ -1,8 +1,8 @@
 #include "Display.h"
 
-#include "ParameterIds.h"
-#include "Style.h"
-#include "TapDelay.h"
+#include "processor/ParameterIds.h"
+#include "ui/Style.h"
+#include "engine/TapDelay.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "LibraryScan.h"
+#include "rooms/LibraryScan.h"
 
 #include "rooms/EkkoraData.h"
 #include "rooms/RoomFile.h"
@@ -29,7 +29,7 @@ bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
     return size == 0 || in.read (bytes.getData(), (int) size) == (int) size;
 }
 
-std::optional<EkkoraEditor::Entry> readEntry (const juce::File& file, juce::MemoryBlock& buffer)
+std::optional<LibraryEntry> readEntry (const juce::File& file, juce::MemoryBlock& buffer)
 {
     EkkoraData room;
     juce::String ignored;
@@ -37,14 +37,14 @@ std::optional<EkkoraEditor::Entry> readEntry (const juce::File& file, juce::Memo
     if (! readWholeFile (file, buffer) || ! parseEkkora (buffer, room, ignored))
         return std::nullopt;
 
-    return EkkoraEditor::Entry { file, room.name, room.type, room.grade, room.creator, room.starter };
+    return LibraryEntry { file, room.name, room.type, room.grade, room.creator, room.starter };
 }
 
 // Reading and parsing dominate a scan and each file stands alone, so the files are shared out
 // among the cores; the caller waits, and the rows come out exactly as one thread would make them.
-std::vector<std::optional<EkkoraEditor::Entry>> readEntries (const juce::Array<juce::File>& files)
+std::vector<std::optional<LibraryEntry>> readEntries (const juce::Array<juce::File>& files)
 {
-    std::vector<std::optional<EkkoraEditor::Entry>> read ((size_t) files.size());
+    std::vector<std::optional<LibraryEntry>> read ((size_t) files.size());
     std::atomic<int> next { 0 };
 
     const auto work = [&]
@@ -69,7 +69,7 @@ std::vector<std::optional<EkkoraEditor::Entry>> readEntries (const juce::Array<j
     return read;
 }
 
-bool listedBefore (const EkkoraEditor::Entry& a, const EkkoraEditor::Entry& b)
+bool listedBefore (const LibraryEntry& a, const LibraryEntry& b)
 {
     if (a.starter != b.starter)
         return ! a.starter;
@@ -78,9 +78,9 @@ bool listedBefore (const EkkoraEditor::Entry& a, const EkkoraEditor::Entry& b)
 }
 } // namespace
 
-juce::Array<EkkoraEditor::Entry> scanLibraryFolder (const juce::File& library)
+juce::Array<LibraryEntry> scanLibraryFolder (const juce::File& library)
 {
-    juce::Array<EkkoraEditor::Entry> entries;
+    juce::Array<LibraryEntry> entries;
 
     if (! library.isDirectory())
         return entries;

@@ -1,6 +1,6 @@
 #include "Knob.h"
 
-#include "Style.h"
+#include "ui/Style.h"
 
 Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& labelText,
             bool bipolar)

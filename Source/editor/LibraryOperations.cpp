@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
 
-#include "LibraryScan.h"
+#include "rooms/LibraryScan.h"
 #include "PluginProcessor.h"
 #include "rooms/EkkoraData.h"
 #include "rooms/LibraryNaming.h"

@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 #include "ParameterIds.h"
 #include "ParameterTexts.h"
-#include "TapDelay.h"
+#include "engine/TapDelay.h"
 
 const juce::StringArray EkkoraProcessor::divisionNames { "1/16", "1/8T", "1/8", "1/8D", "1/4T",
                                                          "1/4",  "1/4D", "1/2", "1 BAR" };

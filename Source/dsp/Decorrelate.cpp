@@ -1,9 +1,11 @@
-#include "Decorrelate.h"
+#include "dsp/Decorrelate.h"
 
 #include "dsp/Peak.h"
 
 #include <cmath>
 
+namespace ekkora
+{
 namespace
 {
 constexpr double allPassGain = 0.55;
@@ -60,3 +62,4 @@ std::vector<double> decorrelate (const std::vector<double>& x, double rate)
 
     return result;
 }
+} // namespace ekkora
