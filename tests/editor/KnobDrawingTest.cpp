@@ -1,4 +1,4 @@
-#include "Rendering.h"
+#include "ui/Rendering.h"
 #include "ui/EkkoraLookAndFeel.h"
 #include "ui/Style.h"
 
