@@ -184,18 +184,8 @@ private:
 // with explicit four-double vectors and independent accumulators, because the compiler will
 // neither reorder a floating-point sum nor vectorise the plain loop well; on x86 a second copy for
 // AVX2 is chosen when the processor has it.
-#if defined(__GNUC__)
+// GCC and clang both build the vector type.
 using Quad = double __attribute__ ((vector_size (32)));
-#else
-struct Quad
-{
-    double lane[4] = {};
-    double operator[] (int i) const { return lane[i]; }
-    Quad operator* (Quad o) const { return { { lane[0] * o.lane[0], lane[1] * o.lane[1], lane[2] * o.lane[2], lane[3] * o.lane[3] } }; }
-    Quad operator+ (Quad o) const { return { { lane[0] + o.lane[0], lane[1] + o.lane[1], lane[2] + o.lane[2], lane[3] + o.lane[3] } }; }
-    Quad& operator+= (Quad o) { return *this = *this + o; }
-};
-#endif
 
 // Vectors pass by reference only: by value they would change calling conventions between the two
 // copies of the callers.
