@@ -24,8 +24,9 @@ struct Tally
 
 // Plays the given number of blocks of each size in each mode on the calling thread, counting what every
 // processBlock call allocates and frees, the format's wrapper included. The mode changes as a host's
-// automation changes it, between blocks.
-std::vector<Tally> countWhilePlaying (juce::AudioPluginInstance& plugin, int blocksPerCase)
+// automation changes it, between blocks, through the parameter the host looked up on its message thread.
+std::vector<Tally> countWhilePlaying (juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& mode,
+                                      int blocksPerCase)
 {
     const std::pair<const char*, float> modes[] = { { "Reverb", 0.0f }, { "Delay", 0.5f }, { "EQ", 1.0f } };
     std::vector<Tally> tallies;
@@ -33,9 +34,9 @@ std::vector<Tally> countWhilePlaying (juce::AudioPluginInstance& plugin, int blo
     juce::MidiBuffer midi;
     juce::Random random (5);
 
-    for (const auto& [mode, fraction] : modes)
+    for (const auto& [name, fraction] : modes)
     {
-        hosting::setNormalised (plugin, "Mode", fraction);
+        mode.setValueNotifyingHost (fraction);
 
         for (int blockSize : { 1, 64, 512, preparedMaximum })
         {
@@ -53,7 +54,7 @@ std::vector<Tally> countWhilePlaying (juce::AudioPluginInstance& plugin, int blo
                 hosting::processAsHost (plugin, block, midi);
             }
 
-            tallies.push_back ({ mode, blockSize, allocations::counts() });
+            tallies.push_back ({ name, blockSize, allocations::counts() });
         }
     }
 
@@ -87,6 +88,8 @@ TEST_P (HostedAllocations, ProcessBlockNeitherAllocatesNorFrees)
     ASSERT_NE (plugin, nullptr) << error;
     ASSERT_TRUE (hosting::restoreSession (*plugin, { "kitchen", { "mode=reverb", "mix=50" } }, error)) << error;
     plugin->prepareToPlay (48000.0, preparedMaximum);
+    auto* mode = hosting::findParameter (*plugin, "Mode");
+    ASSERT_NE (mode, nullptr);
 
     Watchdog watchdog;
     watchdog.expect (hosting::formatName (GetParam()) + " playing for the allocation count", 120);
@@ -98,8 +101,8 @@ TEST_P (HostedAllocations, ProcessBlockNeitherAllocatesNorFrees)
     // storage its memory when a thread first touches it (the VST3 wrapper's, at the first parameter
     // change). Both happen once per thread, not per block.
     std::thread audio ([&] {
-        firstPass = countWhilePlaying (*plugin, 1);
-        tallies = countWhilePlaying (*plugin, blocksPerCase);
+        firstPass = countWhilePlaying (*plugin, *mode, 1);
+        tallies = countWhilePlaying (*plugin, *mode, blocksPerCase);
         finished = true;
     });
 

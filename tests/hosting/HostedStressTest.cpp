@@ -39,9 +39,12 @@ bool preparesOnAudioThread (Format format)
     return format == Format::vst3;
 }
 
-// The audio side of one round: prepare if asked to, then play with the mix automated until told to stop.
+// The audio side of one round: prepare if asked to, then play with a parameter automated until told to
+// stop. The host looks the parameter up beforehand on its message thread: asking a VST3 for a
+// parameter's name calls its edit controller, which belongs to that thread.
 struct AudioSide
 {
+    juce::AudioProcessorParameter* automated = nullptr;
     std::atomic<bool> prepared { false }, stop { false }, finished { false }, finite { true };
     std::atomic<int> blocks { 0 };
 
@@ -62,7 +65,7 @@ struct AudioSide
                     block.setSample (c, i, random.nextFloat() - 0.5f);
 
             if (blocks % 8 == 0)
-                hosting::setNormalised (plugin, "Mix", random.nextFloat());
+                automated->setValueNotifyingHost (random.nextFloat());
 
             hosting::processAsHost (plugin, block, midi);
             finite = finite && std::isfinite (block.getMagnitude (0, blockSize));
@@ -139,6 +142,8 @@ TEST_P (HostedStress, RestoringRoomsWhileThePluginRunsNeitherCrashesNorHangs)
         const double rate = round % 2 == 0 ? 48000.0 : 44100.0;
         const int blockSize = 256 << (round % 3);
         AudioSide audio;
+        audio.automated = hosting::findParameter (*plugin, "Mix");
+        ASSERT_NE (audio.automated, nullptr);
 
         const bool onAudioThread = preparesOnAudioThread (GetParam());
         watchdog.expect (where + "preparing on the " + (onAudioThread ? "audio" : "message") + " thread", secondsPerStage);
