@@ -28,8 +28,11 @@ EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
     addLibraryControls();
     addModeControls();
     addKnobs();
-    // The link and community panels, and the registration with the link service, join here; until
-    // then "Community" and "Link your phone" are laid out and drawn but open nothing.
+    // A linked service syncs at once when a window opens, then every 30 s while one is open.
+    link->addChangeListener (this);
+    ++link->openViews;
+    link->syncRequested = true;
+    link->notify();
 
     setSize (960, 600);
     scanLibrary();
@@ -42,6 +45,8 @@ EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
 
 EkkoraEditor::~EkkoraEditor()
 {
+    link->removeChangeListener (this);
+    --link->openViews;
     list.setModel (nullptr);
     setLookAndFeel (nullptr);
 }
@@ -257,8 +262,8 @@ void EkkoraEditor::copyRoomFacts()
 
 void EkkoraEditor::updateLinkButton()
 {
-    // Until the link service reports a linked phone, the button invites linking with the accent pill.
-    const bool linked = false;
+    // Until a phone is linked, the button invites linking with the accent pill.
+    const bool linked = link->getStatus().linked;
     const juce::String text = linked ? juce::String (juce::CharPointer_UTF8 ("Phone linked \xe2\x9c\x93"))
                                      : juce::String ("Link your phone");
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/BackgroundLibraryScan.h"
 #include "editor/Display.h"
 #include "editor/Knob.h"
+#include "link/LinkService.h"
 #include "processor/ParameterIds.h"
 #include "rooms/LibraryScan.h"
 #include "ui/EkkoraLookAndFeel.h"
@@ -90,12 +92,17 @@ public:
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linearAttachment;
+    juce::SharedResourcePointer<LinkService> link;
 
 private:
     // The backdrop, its glows, its vignette and the wordmark depend on nothing but the window's size,
     // so they are drawn once per size and device scale and then copied; painting them anew costs more
     // than the rest of the window together.
     juce::Image backdropCache;
+
+    // Rescans after the link service announced a change, off the message thread; the rows arrive here.
+    BackgroundLibraryScan linkRescan { [this] (juce::Array<Entry> rows) { takeRescannedRows (std::move (rows)); } };
+    void takeRescannedRows (juce::Array<Entry> rows);
 
     void addLibraryControls();
     void addModeControls();

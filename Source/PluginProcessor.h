@@ -4,6 +4,7 @@
 #include "processor/ParameterIds.h"
 #include "engine/RoomConvolution.h"
 #include "engine/ShelfFilter.h"
+#include "link/LinkService.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -146,6 +147,9 @@ public:
     std::atomic<float>* eqAmountParam = nullptr;
     std::atomic<float>* eqLinearParam = nullptr;
     std::atomic<float>* eqSmoothParam = nullptr;
+
+    // Keeps the phone link's service (and its thread) alive while any processor exists, window or not.
+    juce::SharedResourcePointer<LinkService> link;
 
 private:
     void fetchParameterPointers();

@@ -145,9 +145,15 @@ void EkkoraEditor::revealLibrary()
 
 void EkkoraEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    const int before = entries.size();
-    scanLibrary();
     updateLinkButton();
+    linkRescan.request (ekkoraLibraryFolder());
+}
+
+void EkkoraEditor::takeRescannedRows (juce::Array<Entry> rows)
+{
+    const int before = entries.size();
+    entries = std::move (rows);
+    list.updateContent();
 
     if (entries.size() > before)
         statusMessage = newRoomsMessage (entries.size() - before);

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "common/MessageLoop.h"
 
 namespace editortest
 {
@@ -127,24 +128,30 @@ TEST_F (LibraryListTest, AClickOnARoomThatVanishedShowsTheLoadersError)
     EXPECT_EQ (editor->statusMessage, "Couldn't open a.ekkora.");
 }
 
+// The rescan after a change from the link service runs off the message thread; its rows arrive
+// through the message loop.
 TEST_F (LibraryListTest, ChangesFromThePhoneRescanAndCountTheNewRooms)
 {
     libraryRoom ("a.ekkora", { "Alpha" });
     openEditor();
 
+    const auto announceAndWaitFor = [this] (int rows) {
+        editor->changeListenerCallback (nullptr);
+        return runMessageLoopUntil ([&] { return editor->getNumRows() == rows; }, std::chrono::seconds (10));
+    };
+
     libraryRoom ("b.ekkora", { "Beta" });
     libraryRoom ("c.ekkora", { "Gamma" });
-    editor->changeListenerCallback (nullptr);
+    ASSERT_TRUE (announceAndWaitFor (3));
     EXPECT_EQ (editor->statusMessage, "2 new rooms from your phone");
 
     libraryRoom ("d.ekkora", { "Delta" });
-    editor->changeListenerCallback (nullptr);
+    ASSERT_TRUE (announceAndWaitFor (4));
     EXPECT_EQ (editor->statusMessage, "1 new room from your phone");
 
     library().getChildFile ("d.ekkora").deleteFile();
-    editor->changeListenerCallback (nullptr);
+    ASSERT_TRUE (announceAndWaitFor (3));
     EXPECT_EQ (editor->statusMessage, "1 new room from your phone");
-    EXPECT_EQ (editor->getNumRows(), 3);
 }
 } // namespace
 } // namespace editortest
