@@ -1,5 +1,6 @@
 #include "LinkService.h"
 
+#include "HttpExchange.h"
 #include "LinkStateFile.h"
 
 namespace
@@ -36,6 +37,7 @@ LinkService::~LinkService()
 
     if (! waitForThreadToExit (settings.stopLimitMs))
     {
+        // Only a fault of ours gets here; the object must not go while its thread still runs.
         ++killedThreads;
         stopThread (0);
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "HttpExchange.h"
 #include "LinkReply.h"
 #include "RequestCanceller.h"
 
@@ -71,11 +70,12 @@ public:
     // itself; queued jobs and a pending code are dropped without their callbacks. Writes no file.
     ~LinkService() override;
 
-    // Message thread.
+    // Any thread; the user interface reads it on the message thread after each change message.
     Status getStatus() const;
 
-    // Message thread (the service thread too, when a link completes): stores the token ("" unlinks: the phone's room count goes to 0, the rooms and
-    // their record stay), clears the sync message, saves "link.json", sends a change message.
+    // Message thread (the service thread too, when a link completes): stores the token ("" unlinks:
+    // the phone's room count goes to 0, the rooms and their record stay), clears the sync message,
+    // saves "link.json", sends a change message.
     void setToken (const juce::String& newToken);
 
     // Any thread: runs the job on the service thread, after the jobs posted before it.
