@@ -7,10 +7,6 @@ namespace
 {
 std::atomic<int> killedThreads { 0 };
 
-// A write of "link.json" takes milliseconds; a process that holds the lock far longer is stuck, and
-// this one then leaves the file alone rather than wait on it.
-constexpr int stateLockWaitMs = 2000;
-
 // Between the loop's passes: shorter while a code waits for its next poll.
 int waitBetweenPasses (const LinkService::Settings& settings, bool codePending)
 {
@@ -108,16 +104,9 @@ void LinkService::loadState()
 
 void LinkService::saveState()
 {
-    // Two processes writing at once would each remove the other's "link.json.tmp" and could move a
-    // half-written one into place. stateFileLock keeps this process to one writer: a second
-    // InterProcessLock in the same process would be granted the lock and could release it.
+    // The snapshot is taken inside stateFileLock, so that of two saves in this process the later
+    // one always writes the later state. Other processes take turns inside writeLinkState.
     const juce::ScopedLock holdFile (stateFileLock);
-    juce::InterProcessLock machineWide (settings.stateLockName);
-
-    if (! machineWide.enter (stateLockWaitMs))
-        return;
-
-    // The snapshot is taken inside the locks, so that of two saves the later one writes the later state.
     LinkState state;
     {
         const juce::ScopedLock hold (lock);
@@ -125,7 +114,6 @@ void LinkService::saveState()
     }
 
     writeLinkState (linkStateFile(), state);
-    machineWide.exit();
 }
 
 void LinkService::deliver (std::function<void()> call) const

@@ -23,8 +23,8 @@
 //
 // Locks: `lock` guards the state below and is held only for short copies and updates, never across
 // a request, a file write or a callback. The sync holds the inter-process lock "EkkoraLinkSync" and
-// takes `lock` briefly inside it. Saving the state file takes stateFileLock, then the inter-process
-// lock "EkkoraLinkState" (a moment, for the write), then `lock` briefly for the snapshot.
+// takes `lock` briefly inside it. Saving the state file takes stateFileLock, then `lock` briefly for
+// the snapshot, then (for the write) a lock on the support folder that other processes take too.
 class LinkService : public juce::Thread,
                     public juce::ChangeBroadcaster
 {
@@ -49,8 +49,7 @@ public:
         int pollIntervalMs = 2000;      // a pending code is polled this often
         int periodicSyncMs = 30000;     // the phone's rooms are listed this often while a window is open
         int stopLimitMs = 15000;        // destruction waits this long for the thread to return
-        juce::String syncLockName = "EkkoraLinkSync";   // one process on the machine syncs at a time
-        juce::String stateLockName = "EkkoraLinkState"; // one process on the machine writes "link.json" at a time
+        juce::String syncLockName = "EkkoraLinkSync"; // one process on the machine syncs at a time
     };
 
     // Reply bodies longer than these make the request fail: far above any JSON reply, and above
@@ -113,8 +112,8 @@ public:
     // The constructor and the service thread: reads "link.json" into the state, replacing it.
     void loadState();
 
-    // Any thread: writes the state into "link.json", one process on the machine at a time. A failed
-    // write is silent and leaves the file as it was.
+    // Any thread: writes the state into "link.json", one process at a time. A failed write is silent
+    // and leaves the file as it was.
     void saveState();
 
     // Set from the message thread, then notify(): sync on the next pass.

@@ -6,6 +6,7 @@
  #include <cerrno>
  #include <cstdio>
  #include <fcntl.h>
+ #include <sys/file.h>
  #include <sys/stat.h>
  #include <unistd.h>
 #endif
@@ -40,6 +41,46 @@ juce::var stateJson (const LinkState& state, const juce::String& server)
 }
 
 #if ! JUCE_WINDOWS
+// Processes that share the folder take turns writing into it: two writers at once would each remove
+// the other's temporary file and could move a half-written one into place. The lock is on the folder
+// itself, so it leaves no lock file behind, and flock() excludes other descriptors in this process too.
+class FolderWriteLock
+{
+public:
+    explicit FolderWriteLock (const juce::File& folder)
+        : descriptor (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        // A write takes milliseconds; a holder that keeps it far longer is stuck, and then this
+        // write is given up rather than waited for. A folder that can't be locked at all (some
+        // network file systems) is written without.
+        for (int waited = 0; descriptor >= 0; waited += 10)
+        {
+            if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+            {
+                held = true;
+                return;
+            }
+
+            if (waited >= 2000)
+                return;
+
+            juce::Thread::sleep (10);
+        }
+    }
+
+    ~FolderWriteLock()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor); // lets go of the lock
+    }
+
+    bool isHeld() const { return held; }
+
+private:
+    int descriptor = -1;
+    bool held = false;
+};
+
 bool writeAll (int descriptor, const char* bytes, size_t size)
 {
     while (size > 0)
@@ -90,6 +131,12 @@ bool replaceWith (const juce::File& temporary, const juce::File& target)
     return std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
 }
 #else
+struct FolderWriteLock
+{
+    explicit FolderWriteLock (const juce::File&) {}
+    bool isHeld() const { return true; }
+};
+
 bool writeOwnerOnly (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     return file.replaceWithData (bytes.getData(), bytes.getSize());
@@ -129,11 +176,20 @@ juce::String serverNamedIn (const juce::File& file)
 
 bool writeLinkState (const juce::File& file, const LinkState& state)
 {
+    if (file.getParentDirectory().createDirectory().failed())
+        return false;
+
+    const FolderWriteLock oneWriter (file.getParentDirectory());
+
+    if (! oneWriter.isHeld())
+        return false;
+
+    // The "server" key is read inside the lock: another process may have just written the file.
     const auto text = juce::JSON::toString (stateJson (state, serverNamedIn (file)));
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
-    juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
-    if (file.getParentDirectory().createDirectory().failed() || ! writeOwnerOnly (temporary, bytes))
+    if (! writeOwnerOnly (temporary, bytes))
         return false;
 
     if (replaceWith (temporary, file))

@@ -27,6 +27,7 @@ juce::String serverNamedIn (const juce::File& file);
 // "lastSync", "have" and, carried over from the file as it stood, "server" when it was set. The text
 // goes to "link.json.tmp", which is created readable and writable by its owner only before anything
 // is written into it, and then takes the file's place in one step, so that no other process ever
-// reads half a file or finds none. False when anything failed: the file is then as it was.
-// Any thread; callers in one process serialise their writes.
+// reads half a file or finds none. Writers, in this process or others, take turns (a lock on the
+// folder). False when anything failed, or the folder stayed locked for 2 s: the file is then as it
+// was. Any thread.
 bool writeLinkState (const juce::File& file, const LinkState& state);
