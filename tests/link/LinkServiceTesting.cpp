@@ -70,6 +70,11 @@ LinkServiceTest::LinkServiceTest()
 
 LinkServiceTest::~LinkServiceTest()
 {
+    // JUCE keeps an inter-process lock's file in /var/tmp (/tmp without it) and never removes it;
+    // each test program's lock of its own would otherwise stay there for good.
+    for (const auto* folder : { "/var/tmp", "/tmp" })
+        juce::File (folder).getChildFile (testSettings().syncLockName).deleteFile();
+
     restore ("EKKORA_SUPPORT_DIR", previousSupport);
     restore ("EKKORA_LINK_URL", previousUrl);
     root.deleteRecursively();
