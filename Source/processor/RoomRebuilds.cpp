@@ -64,11 +64,13 @@ void EkkoraProcessor::rebuildRoom()
     tapCount = count;
 }
 
+// Until a device prepares the processor the filter is built for the session rate it holds (48 kHz),
+// so that the window shows the room's tone curve at once; preparing rebuilds it at the device's rate.
 void EkkoraProcessor::rebuildEq()
 {
     const juce::ScopedLock lock (materialLock);
 
-    if (room == nullptr || ! prepared)
+    if (room == nullptr)
         return;
 
     const int smoothing = juce::roundToInt (eqSmoothParam->load());

@@ -71,6 +71,31 @@ TEST_F (EditorPaintingTest, OnlyTheCurrentModesButtonShowsTheAccentPill)
     EXPECT_GT (ek::magenta.getPerceivedBrightness(), pixel (image, 535, 115).getPerceivedBrightness() + 0.2f);
 }
 
+// The application opens no audio device until the user picks one; an EQ room must not look broken
+// meanwhile. The fixture's room rises to +3 dB at 200 Hz, where the applied curve (amount +100) crosses
+// the window at x 532, y 258.
+TEST_F (EditorPaintingTest, AnEqRoomShowsItsToneCurveWithoutAnAudioDevice)
+{
+    ASSERT_FALSE (processor->prepared);
+    libraryRoom ("booth.ekkora", { "Booth", "eq" });
+    openEditor();
+    editor->loadFromLibrary (0);
+    const auto image = snapshotEditor (*editor);
+
+    EXPECT_EQ (editor->modeLabelText(), "EQ");
+    EXPECT_FALSE (editor->display.view.tone.empty());
+
+    // The line is a violet-to-magenta stroke: bright and strongly coloured, unlike the grid around it.
+    float brightest = 0.0f;
+
+    for (int y = 250; y <= 266; ++y)
+        if (const auto colour = pixel (image, 532, y); colour.getSaturation() > 0.5f)
+            brightest = juce::jmax (brightest, colour.getBrightness());
+
+    EXPECT_GT (brightest, 0.8f) << "the applied curve's line";
+    EXPECT_LT (pixel (image, 532, 300).getBrightness(), 0.3f) << "the plot's dark ground below it";
+}
+
 TEST_F (EditorPaintingTest, TheLoadedRoomsCardCarriesTheVioletBar)
 {
     libraryRoom ("a.ekkora", { "Alpha" });

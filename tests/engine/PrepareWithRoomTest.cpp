@@ -55,7 +55,7 @@ TEST (PrepareWithRoom, EndsWithAllThreeEnginesLoadedAndTheirSlotsEmpty)
     EkkoraProcessor processor;
     ASSERT_TRUE (load (processor, reverbRoom()));
     EXPECT_NE (processor.reverbMailbox.slot.load(), nullptr);
-    EXPECT_EQ (processor.eqMailbox.slot.load(), nullptr) << "no EQ filter before the session rate is known";
+    EXPECT_NE (processor.eqMailbox.slot.load(), nullptr) << "the EQ filter is built at the default rate until then";
 
     for (double rate : { 44100.0, 96000.0 })
     {

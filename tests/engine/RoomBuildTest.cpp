@@ -269,15 +269,26 @@ TEST (RoomBuild, TapsSpanTheDelayTimeToTwiceItWithTheRoomsSpacing)
     }
 }
 
-TEST (EqBuild, WaitsForTheFirstPrepare)
+// Without an audio device the window would otherwise show an empty tone plot: the filter is built for
+// the session rate the processor holds until a device prepares it, then again for the device's rate.
+TEST (EqBuild, IsBuiltAtTheDefaultSessionRateBeforeTheFirstPrepareAndRebuiltByIt)
 {
     EkkoraProcessor processor;
     ASSERT_TRUE (load (processor, monoRoom (decayingNoise (2400, 0, 48000.0, 0.05, 8))));
 
-    processor.rebuildEq();
-    EXPECT_EQ (processor.eqMailbox.slot.load(), nullptr);
-    EXPECT_TRUE (processor.view.tone.empty());
-    EXPECT_EQ (processor.builtEqRate, 0.0);
+    const auto beforePrepare = takeRecord (processor.eqMailbox);
+    ASSERT_NE (beforePrepare, nullptr) << "built while the room was loaded";
+    EXPECT_EQ (beforePrepare->sampleRate, 48000.0);
+    EXPECT_EQ (beforePrepare->buffer.getNumSamples(), 16384) << "a minimum-phase filter at 48 kHz";
+    EXPECT_FALSE (processor.view.tone.empty());
+    EXPECT_EQ (processor.builtEqRate, 48000.0);
+
+    processor.timerCallback();
+    EXPECT_EQ (processor.eqMailbox.slot.load(), nullptr) << "nothing changed, so the timer builds nothing";
+
+    processor.prepareToPlay (96000.0, 512);
+    EXPECT_EQ (processor.builtEqRate, 96000.0);
+    EXPECT_TRUE (processor.eqReady);
 }
 
 TEST (EqBuild, AmountZeroIsFlatInBothPhases)

@@ -133,12 +133,13 @@ TEST_F (RoomLoading, UnreadableOrForeignFilesFailWithTheirSentenceAndKeepThePrev
     }
 }
 
-TEST_F (RoomLoading, ViewVersionRisesByThreeOncePreparedAndByTwoBefore)
+// The reverb build, the EQ build and the load itself each announce new facts, prepared or not.
+TEST_F (RoomLoading, ViewVersionRisesByThreeBeforeAndAfterPreparing)
 {
     EkkoraProcessor processor;
     int version = processor.viewVersion;
     ASSERT_TRUE (load (processor, room ("First")));
-    EXPECT_EQ (processor.viewVersion, version + 2);
+    EXPECT_EQ (processor.viewVersion, version + 3);
 
     processor.prepareToPlay (48000.0, 256);
     version = processor.viewVersion;
