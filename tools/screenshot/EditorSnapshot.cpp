@@ -46,6 +46,9 @@ bool loadRoom (EkkoraEditor& editor, const juce::String& room, juce::String& err
 
 juce::Image snapshotEditor (EkkoraEditor& editor)
 {
+    // First what the processor's timer does (rebuild the reverb and the EQ filter for the parameters
+    // that shape them), then the editor's poll, which copies the room facts those builds publish.
+    editor.processor.timerCallback();
     editor.timerCallback();
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
 }
@@ -74,8 +77,7 @@ bool prepareEditor (EkkoraEditor& editor, const SnapshotRequest& request, juce::
 bool renderSnapshot (const SnapshotRequest& request, juce::Image& image, juce::String& error)
 {
     EkkoraProcessor processor;
-    // As a running application would: some room facts (the EQ's tone curve) are published only
-    // once the processor knows its session rate.
+    // As a running application with an audio device at 48 kHz would.
     processor.prepareToPlay (48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
     auto* editor = dynamic_cast<EkkoraEditor*> (created.get());

@@ -21,8 +21,9 @@ struct SnapshotRequest
     State state = State::normal;
 };
 
-// Lets the editor catch up as its 50 ms poll would, then paints it with all its children into an
-// image of its own size, without a window.
+// Lets the processor and the editor catch up as their timers would (the rebuilds that "size", "decay"
+// and the EQ parameters ask for, then the 50 ms poll), then paints the editor with all its children
+// into an image of its own size, without a window.
 juce::Image snapshotEditor (EkkoraEditor& editor);
 
 // Puts the request into an open editor: loads the room, then the mode and the settings, then the
