@@ -29,6 +29,7 @@ EkkoraProcessor::~EkkoraProcessor()
 void EkkoraProcessor::waitForTimerCallbackToEnd()
 {
     stopTimer();
+    latencyReport.cancelPendingUpdate();
 
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
@@ -147,6 +148,7 @@ void EkkoraProcessor::prepareMaterial (double sampleRate, int maximumBlockSize)
     widthSmooth.reset (sampleRate, 0.05);
     mixSmooth.setCurrentAndTargetValue (mixParam->load() / 100.0f);
     widthSmooth.setCurrentAndTargetValue (widthParam->load() / 100.0f);
+    smoothersStartFresh = true;
 
     prepared = true;
 
@@ -166,8 +168,20 @@ void EkkoraProcessor::prepareMaterial (double sampleRate, int maximumBlockSize)
     eqConv.prepare (spec);
 }
 
-// Calls into the host, so never under materialLock.
+// Calls into the host, so never under materialLock. On the message thread (or with it held) the host
+// hears at once; from any other thread the report follows on the message thread.
 void EkkoraProcessor::applyLatency()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread()
+        || messageManager->currentThreadHasLockedMessageManager())
+        reportLatency();
+    else
+        latencyReport.triggerAsyncUpdate();
+}
+
+void EkkoraProcessor::reportLatency()
 {
     const int latency = modeOfValue (modeParam->load()) == Mode::eq ? eqLatency.load() : 0;
 

@@ -125,6 +125,9 @@ public:
     ShelfFilter lowShelf, highShelf;
     float lastTone = 1.0e9f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixSmooth, widthSmooth;
+    // Set by prepareToPlay; the first block after it starts mix and width on their values without a
+    // glide, so that a state restored between preparation and playback (as LV2 hosts do) is heard at once.
+    std::atomic<bool> smoothersStartFresh { true };
 
     float builtSize = -1.0f, builtDecay = -1.0f;
     float builtEqAmount = -1.0e9f;
@@ -157,12 +160,24 @@ private:
     void prepareRoomLibrary();
     void prepareMaterial (double sampleRate, int maximumBlockSize);
     void applyLatency();
+    void reportLatency();
     void rebuildChangedMaterial();
     void emptyAllTrash();
     bool makeRoomCurrent (const juce::MemoryBlock& bytes, juce::String& error);
     bool restoreRoom (const juce::ValueTree& state);
     void waitForTimerCallbackToEnd();
     void readHostTempo() noexcept;
+
+    // The latency is reported on the message thread only: host threads and the timer would otherwise
+    // write it, and the wrapper's notifications behind it, at the same time.
+    struct LatencyReport : juce::AsyncUpdater
+    {
+        explicit LatencyReport (EkkoraProcessor& p) : processor (p) {}
+        void handleAsyncUpdate() override { processor.reportLatency(); }
+        EkkoraProcessor& processor;
+    };
+
+    LatencyReport latencyReport { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EkkoraProcessor)
 };

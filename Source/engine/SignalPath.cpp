@@ -155,6 +155,13 @@ void EkkoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     applyTone (*this, buffer, channels, numSamples);
 
+    if (smoothersStartFresh.load (std::memory_order_relaxed))
+    {
+        widthSmooth.setCurrentAndTargetValue (widthParam->load() / 100.0f);
+        mixSmooth.setCurrentAndTargetValue (mixParam->load() / 100.0f);
+        smoothersStartFresh.store (false, std::memory_order_relaxed);
+    }
+
     retarget (widthSmooth, widthParam->load() / 100.0f);
     retarget (mixSmooth, mixParam->load() / 100.0f);
     applyWidthAndMix (buffer, dryBuffer, channels, numSamples, widthSmooth, mixSmooth);

@@ -56,29 +56,37 @@ TEST (NaNReset, EveryModeIsFiniteAtOnceWhenTheInputIsCleanAgain)
     const float badSamples[] = { std::numeric_limits<float>::quiet_NaN(), inf, -inf, 3.0e38f, -3.0e38f };
     const char* modes[] = { "Reverb", "Delay", "EQ" };
 
+    // What each mode plays after a first block like the poisoned one but clean.
+    const auto playedAfter = [] (int mode, float firstBlockBadSample) {
+        EkkoraProcessor processor;
+        EXPECT_TRUE (fixtures::load (processor, roomForNaNs()));
+        processor.prepareToPlay (harness::rate, 512);
+        setParameter (processor, "mode", (float) mode);
+        setParameter (processor, "mix", 100.0f);
+        setParameter (processor, "feedback", 90.0f);
+        setParameter (processor, "tone", 60.0f);
+        processor.timerCallback();
+
+        auto first = sine (512);
+        first.setSample (0, 100, firstBlockBadSample);
+        first.setSample (1, 300, firstBlockBadSample);
+        harness::render (processor, first);
+
+        auto clean = sine (48000);
+        harness::render (processor, clean);
+        return clean;
+    };
+
     for (int mode = 0; mode < 3; ++mode)
     {
+        const double unpoisoned = energy (playedAfter (mode, 0.0f));
+
         for (float bad : badSamples)
         {
-            EkkoraProcessor processor;
-            ASSERT_TRUE (fixtures::load (processor, roomForNaNs()));
-            processor.prepareToPlay (harness::rate, 512);
-            setParameter (processor, "mode", (float) mode);
-            setParameter (processor, "mix", 100.0f);
-            setParameter (processor, "feedback", 90.0f);
-            setParameter (processor, "tone", 60.0f);
-            processor.timerCallback();
-
-            auto poisoned = sine (512);
-            poisoned.setSample (0, 100, bad);
-            poisoned.setSample (1, 300, bad);
-            harness::render (processor, poisoned);
-
-            // Clean input from the very next block on: finite, and the mode still sounds.
-            auto clean = sine (48000);
-            harness::render (processor, clean);
+            // Clean input from the very next block on: finite, and the mode still sounds as it would.
+            const auto clean = playedAfter (mode, bad);
             EXPECT_TRUE (allFinite (clean)) << modes[mode] << " after " << bad;
-            EXPECT_GT (energy (clean), 100.0) << modes[mode] << " went silent after " << bad;
+            EXPECT_NEAR (energy (clean) / unpoisoned, 1.0, 0.05) << modes[mode] << " changed its sound after " << bad;
         }
     }
 }

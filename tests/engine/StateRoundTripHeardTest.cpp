@@ -53,20 +53,30 @@ TEST (StateRoundTrip, RestoredProcessorRendersBitIdenticalAudioInEveryMode)
         juce::MemoryBlock state;
         saved.getStateInformation (state);
 
-        // As a host reopens a song: the state first, then the preparation.
-        EkkoraProcessor restored;
-        restored.setStateInformation (state.getData(), (int) state.getSize());
+        auto heardBefore = noise (48000);
+        saved.prepareToPlay (harness::rate, 512);
+        harness::render (saved, heardBefore);
 
-        auto heardBefore = noise (48000), heardAfter = noise (48000);
-
-        for (auto [processor, audio] : { std::pair { &saved, &heardBefore }, std::pair { &restored, &heardAfter } })
+        // Hosts reopen a song either way round: most restore the state and then prepare; LV2 hosts
+        // prepare when they make the plug-in and restore the state after.
+        for (const bool stateFirst : { true, false })
         {
-            processor->prepareToPlay (harness::rate, 512);
-            harness::render (*processor, *audio);
-        }
+            EkkoraProcessor restored;
 
-        for (int c = 0; c < 2; ++c)
-            EXPECT_EQ (std::memcmp (heardBefore.getReadPointer (c), heardAfter.getReadPointer (c), sizeof (float) * 48000), 0)
-                << "mode " << mode << ", channel " << c;
+            if (stateFirst)
+                restored.setStateInformation (state.getData(), (int) state.getSize());
+
+            restored.prepareToPlay (harness::rate, 512);
+
+            if (! stateFirst)
+                restored.setStateInformation (state.getData(), (int) state.getSize());
+
+            auto heardAfter = noise (48000);
+            harness::render (restored, heardAfter);
+
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ (std::memcmp (heardBefore.getReadPointer (c), heardAfter.getReadPointer (c), sizeof (float) * 48000), 0)
+                    << "mode " << mode << ", channel " << c << (stateFirst ? ", state first" : ", prepared first");
+        }
     }
 }

@@ -115,6 +115,8 @@ TEST_F (WetStages, MixRampsForFiftyMillisecondsThenBlends)
         SCOPED_TRACE (mix);
         setParameter (processor, "mix", 100.0f);
         start();
+        // Playing already: a change now glides (before the first block it is simply the value).
+        renderSilence (processor, 1);
         setParameter (processor, "mix", mix);
 
         const auto input = noise (2, 6000, 40);
