@@ -287,8 +287,28 @@ juce::String CommunityPanel::footerText() const
 
 void CommunityPanel::paint (juce::Graphics& g)
 {
-    paintBackground (g);
+    paintCachedBackground (g);
     paintFooter (g);
+}
+
+void CommunityPanel::paintCachedBackground (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt ((float) getWidth() * scale);
+    const int height = juce::roundToInt ((float) getHeight() * scale);
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (backgroundCache.getWidth() != width || backgroundCache.getHeight() != height)
+    {
+        backgroundCache = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        juce::Graphics cacheGraphics (backgroundCache);
+        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintBackground (cacheGraphics);
+    }
+
+    g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void CommunityPanel::paintBackground (juce::Graphics& g) const
@@ -319,6 +339,27 @@ void CommunityPanel::paintFooter (juce::Graphics& g) const
     g.drawFittedText (footerText(), onCard (32, 448, 556, 40), juce::Justification::centredLeft, 2);
 }
 
+void CommunityPanel::paintRowGlass (juce::Graphics& g, int width, int height)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int cacheWidth = juce::roundToInt ((float) width * scale);
+    const int cacheHeight = juce::roundToInt ((float) height * scale);
+
+    if (cacheWidth <= 0 || cacheHeight <= 0)
+        return;
+
+    if (rowGlassCache.getWidth() != cacheWidth || rowGlassCache.getHeight() != cacheHeight)
+    {
+        rowGlassCache = juce::Image (juce::Image::ARGB, cacheWidth, cacheHeight, true, juce::SoftwareImageType());
+        juce::Graphics cacheGraphics (rowGlassCache);
+        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
+        ek::glassPanel (cacheGraphics, { 6.0f, 4.0f, (float) juce::jmax (0, width - 12), (float) juce::jmax (0, height - 8) },
+                        14.0f, 1.0f);
+    }
+
+    g.drawImageTransformed (rowGlassCache, juce::AffineTransform::scale (1.0f / scale));
+}
+
 void CommunityPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
 {
     if (! juce::isPositiveAndBelow (row, rooms.size()))
@@ -329,7 +370,7 @@ void CommunityPanel::paintListBoxItem (int row, juce::Graphics& g, int width, in
     const auto name = room["name"].toString();
 
     const juce::Rectangle<float> card (6.0f, 4.0f, (float) juce::jmax (0, width - 12), (float) juce::jmax (0, height - 8));
-    ek::glassPanel (g, card, 14.0f, 1.0f);
+    paintRowGlass (g, width, height);
     const float cw = card.getWidth(), ch = card.getHeight();
 
     const float a = juce::jmin (cw, 52.0f);

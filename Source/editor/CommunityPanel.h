@@ -87,9 +87,18 @@ private:
     void addRoom (const juce::String& postId);
     void addAnswered (int openedAt, const juce::String& postId, bool ok, const juce::String& text);
 
+    // The dimmed window, the card with its glow and glass, the header and the title change only
+    // with the panel's size and the display's scale, and cost more to paint than all the rest: they
+    // are painted once into this image and copied.
+    juce::Image backgroundCache;
+    // Every row's glass card is the same; it is painted once per row size and scale and copied.
+    juce::Image rowGlassCache;
+
     juce::Rectangle<int> onCard (int x, int y, int width, int height) const;
+    void paintCachedBackground (juce::Graphics&);
     void paintBackground (juce::Graphics&) const;
     void paintFooter (juce::Graphics&) const;
+    void paintRowGlass (juce::Graphics&, int width, int height);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommunityPanel)
 };

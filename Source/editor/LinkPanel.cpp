@@ -341,12 +341,33 @@ juce::String LinkPanel::roomsFromPhoneText (int phoneRooms)
 
 void LinkPanel::paint (juce::Graphics& g)
 {
-    paintBackground (g);
+    paintCachedBackground (g);
 
     if (linked)
         paintLinked (g);
     else
         paintNotLinked (g);
+}
+
+void LinkPanel::paintCachedBackground (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt ((float) getWidth() * scale);
+    const int height = juce::roundToInt ((float) getHeight() * scale);
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (backgroundCache.getWidth() != width || backgroundCache.getHeight() != height || backgroundShowsLinked != linked)
+    {
+        backgroundCache = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        juce::Graphics cacheGraphics (backgroundCache);
+        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintBackground (cacheGraphics);
+        backgroundShowsLinked = linked;
+    }
+
+    g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void LinkPanel::paintBackground (juce::Graphics& g) const

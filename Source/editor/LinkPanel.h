@@ -105,7 +105,14 @@ private:
     void setUpCodeEditor();
     void wireButtons();
 
+    // The dimmed window, the card with its glow and glass, the header and the title change only
+    // with the panel's size, the link and the display's scale, and cost more to paint than all the
+    // rest: they are painted once into this image and copied.
+    juce::Image backgroundCache;
+    bool backgroundShowsLinked = false;
+
     juce::Rectangle<int> onCard (int x, int y, int width, int height) const;
+    void paintCachedBackground (juce::Graphics&);
     void paintBackground (juce::Graphics&) const;
     void paintLinked (juce::Graphics&) const;
     void paintNotLinked (juce::Graphics&) const;

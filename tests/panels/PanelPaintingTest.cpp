@@ -3,6 +3,7 @@
 
 #include "PanelSnapshot.h"
 #include "PanelTesting.h"
+#include "ui/EkkoraLookAndFeel.h"
 #include "ui/Style.h"
 
 namespace
@@ -152,4 +153,75 @@ TEST_F (PanelPainting, EveryStateHasANameAndTheNamesReadBack)
     EXPECT_EQ (communityPanelStateNames().size(), 6);
     EXPECT_FALSE (linkPanelStateNamed ("loaded").has_value());
     EXPECT_FALSE (communityPanelStateNamed ("").has_value());
+}
+
+TEST_F (PanelPainting, APanelPaintedAgainInAnotherStateSizeOrScaleLooksAsIfPaintedAfresh)
+{
+    LinkService service (testSettings());
+    LinkPanel reused (service);
+    CommunityPanel reusedCommunity (service);
+
+    const auto fresh = [&service] (LinkPanelState state, int width, int height, float scale) {
+        LinkPanel panel (service);
+        panel.setSize (width, height);
+        showLinkPanelState (panel, state);
+        EkkoraLookAndFeel lookAndFeel;
+        panel.setLookAndFeel (&lookAndFeel);
+        auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, scale);
+        panel.setLookAndFeel (nullptr);
+        return image;
+    };
+
+    const struct
+    {
+        LinkPanelState state;
+        int width, height;
+        float scale;
+    } steps[] = {
+        { LinkPanelState::codeShown, 960, 600, 1.0f },
+        { LinkPanelState::linked, 960, 600, 1.0f }, // another title
+        { LinkPanelState::codeShown, 960, 600, 1.0f },
+        { LinkPanelState::codeShown, 701, 401, 1.0f }, // another size
+        { LinkPanelState::linked, 960, 600, 2.0f },    // another scale
+    };
+
+    EkkoraLookAndFeel lookAndFeel;
+    reused.setLookAndFeel (&lookAndFeel);
+
+    for (const auto& step : steps)
+    {
+        reused.setSize (step.width, step.height);
+        showLinkPanelState (reused, step.state);
+        const auto again = reused.createComponentSnapshot (reused.getLocalBounds(), true, step.scale);
+        const auto expected = fresh (step.state, step.width, step.height, step.scale);
+        ASSERT_EQ (again.getBounds(), expected.getBounds());
+
+        int differing = 0;
+        for (int y = 0; y < again.getHeight(); y += 3)
+            for (int x = 0; x < again.getWidth(); x += 3)
+                differing += again.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+
+        // The countdown may tick between the two paints; nothing else may differ.
+        EXPECT_LT (differing, 40) << linkPanelStateNames()[(int) step.state] << " at " << step.width << " x "
+                                  << step.height << ", scale " << step.scale;
+    }
+
+    reused.setLookAndFeel (nullptr);
+
+    for (const auto& size : { juce::Point { 960, 600 }, juce::Point { 801, 499 }, juce::Point { 960, 600 } })
+    {
+        reusedCommunity.setSize (size.x, size.y);
+        showCommunityPanelState (reusedCommunity, CommunityPanelState::loaded);
+        CommunityPanel freshCommunity (service);
+        freshCommunity.setSize (size.x, size.y);
+        showCommunityPanelState (freshCommunity, CommunityPanelState::loaded);
+        const auto again = snapshotPanel (reusedCommunity), expected = snapshotPanel (freshCommunity);
+
+        int differing = 0;
+        for (int y = 0; y < again.getHeight(); ++y)
+            for (int x = 0; x < again.getWidth(); ++x)
+                differing += again.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (differing, 0) << size.toString();
+    }
 }
