@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "editor/FolderReveal.h"
 #include "rooms/LibraryScan.h"
 #include "PluginProcessor.h"
 #include "rooms/EkkoraData.h"
@@ -140,7 +141,7 @@ void EkkoraEditor::openChosenFile (const juce::File& chosen)
 
 void EkkoraEditor::revealLibrary()
 {
-    ekkoraLibraryFolder().revealToUser();
+    revealFolder (ekkoraLibraryFolder());
 }
 
 void EkkoraEditor::changeListenerCallback (juce::ChangeBroadcaster*)
