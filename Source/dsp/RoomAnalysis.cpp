@@ -13,6 +13,9 @@ namespace ekkora
 {
 namespace
 {
+// The highest band edge as a fraction of the sample rate, a little below the Nyquist frequency.
+constexpr double maximumBandEdge = 0.45;
+
 struct Line
 {
     double slope = 0.0;
@@ -243,9 +246,17 @@ std::vector<std::pair<std::string, double>> octaveBands()
 std::vector<double> octaveBandFilter (const std::vector<double>& x, double sampleRate, double centreHz)
 {
     const double halfOctave = std::pow (10.0, 0.15);
+    const double lowHz = centreHz / halfOctave;
+    // At or past the Nyquist frequency the prewarped edge folds over and the filter blows up; a rate
+    // below 22.6 kHz only holds the 8 kHz band up to where its audio ends, and below 11.3 kHz none of it.
+    const double highHz = std::min (centreHz * halfOctave, maximumBandEdge * sampleRate);
+
+    if (lowHz >= highHz)
+        return std::vector<double> (x.size(), 0.0);
+
     std::vector<double> y (x);
 
-    for (const auto& section : designBandPass (sampleRate, centreHz / halfOctave, centreHz * halfOctave))
+    for (const auto& section : designBandPass (sampleRate, lowHz, highHz))
         runSection (section, y);
 
     return y;
@@ -478,22 +489,47 @@ std::vector<std::pair<double, double>> findTaps (const std::vector<double>& ir, 
     return taps;
 }
 
-RoomAnalysis analyseRoom (const std::vector<double>& ir, double sampleRate, const std::string& source)
+double midBandMean (const std::vector<BandAnalysis>& bands, double BandAnalysis::*value)
+{
+    const auto find = [&] (const char* label) {
+        return std::find_if (bands.begin(), bands.end(), [label] (const BandAnalysis& b) { return b.band == label; });
+    };
+    const auto low = find ("500");
+    const auto high = find ("1k");
+
+    if (low == bands.end() || high == bands.end())
+        return 0.0;
+
+    return 0.5 * ((*low).*value + (*high).*value);
+}
+
+RoomAnalysis analyseRoom (const std::vector<double>& ir, double sampleRate, const std::string& source,
+                          const std::function<void (double)>& progress)
 {
     RoomAnalysis analysis;
+    const auto bands = octaveBands();
+    // The bands take most of the time; the taps and the tone curve share the last step.
+    const auto steps = static_cast<double> (bands.size() + 1);
+    const auto report = [&] (std::size_t done) {
+        if (progress)
+            progress (static_cast<double> (done) / steps);
+    };
 
-    for (const auto& [label, centre] : octaveBands())
+    for (const auto& [label, centre] : bands)
     {
         auto band = analyseBand (octaveBandFilter (ir, sampleRate, centre), sampleRate);
         band.band = label;
         band.centreHz = centre;
         band.source = source;
         analysis.bands.push_back (band);
+        report (analysis.bands.size());
     }
 
-    analysis.rt60Mid = 0.5 * (analysis.bands[3].t30 + analysis.bands[4].t30);
+    analysis.rt60Mid = midBandMean (analysis.bands, &BandAnalysis::t30);
+    analysis.inrMidDb = midBandMean (analysis.bands, &BandAnalysis::inrDb);
     analysis.taps = findTaps (ir, sampleRate);
     analysis.tone = toneCurve (ir, sampleRate, 6.0);
+    report (bands.size() + 1);
     return analysis;
 }
 

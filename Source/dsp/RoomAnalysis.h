@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ struct RoomAnalysis
 {
     std::vector<BandAnalysis> bands;                 // 63 Hz … 8 kHz
     double rt60Mid = 0.0;                            // mean T30 of the 500 Hz and 1 kHz bands
+    double inrMidDb = 0.0;                           // mean INR of the same two bands
     std::vector<std::pair<double, double>> taps;     // (seconds, gain): direct sound and first reflections
     std::vector<std::pair<double, double>> tone;     // toneCurve at six bands per octave
 };
@@ -46,14 +48,21 @@ struct NoiseFloor
     double startDb = -300.0;       // the level at the onset of a line through the whole decay
 };
 
-// Whole analysis of a room's impulse response. Any thread.
-RoomAnalysis analyseRoom (const std::vector<double>& ir, double sampleRate, const std::string& source);
+// The mean of one value of the mid-frequency bands, 500 Hz and 1 kHz, found by their labels: what
+// "rt60_mid" is of T30. 0 when either band is missing. Any thread.
+double midBandMean (const std::vector<BandAnalysis>& bands, double BandAnalysis::*value);
+
+// Whole analysis of a room's impulse response. progress, when given, receives the fraction done.
+// Any thread.
+RoomAnalysis analyseRoom (const std::vector<double>& ir, double sampleRate, const std::string& source,
+                          const std::function<void (double)>& progress = {});
 
 // The octave bands analysed, in order, as (nominal label, exact centre in Hz). Any thread.
 std::vector<std::pair<std::string, double>> octaveBands();
 
 // x through a sixth-order Butterworth octave band-pass (IEC 61260 base-ten band edges) centred on
-// centreHz, run forward. Any thread.
+// centreHz, run forward. An upper edge beyond 0.45 × sampleRate is lowered to it; a band that lies wholly
+// beyond gives silence. Any thread.
 std::vector<double> octaveBandFilter (const std::vector<double>& x, double sampleRate, double centreHz);
 
 // One band of the analysis from the band-filtered response. Any thread.
