@@ -1,7 +1,7 @@
 #pragma once
 
-// Builds room files and other RIFF/WAVE byte strings for tests. The program itself never writes a
-// room file, so this lives on the test side only.
+// Builds room files and other RIFF/WAVE byte strings for tests, by hand and apart from the program's
+// own writer, so that the writer can be held to them.
 
 #include <juce_core/juce_core.h>
 
