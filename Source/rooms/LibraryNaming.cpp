@@ -32,6 +32,16 @@ LibraryFileName libraryFileNameForRoomName (const juce::String& roomName)
     return { base + ".ekkora", base };
 }
 
+juce::String roomNameForImportedFile (const juce::File& source)
+{
+    return source.getFileNameWithoutExtension().trimCharactersAtStart (".").trim();
+}
+
+LibraryFileName libraryFileNameForImportedFile (const juce::File& source)
+{
+    return libraryFileNameForRoomName (roomNameForImportedFile (source));
+}
+
 LibraryPlacement placeRoomInLibrary (const juce::MemoryBlock& roomBytes, const juce::File& folder,
                                      const LibraryFileName& name)
 {

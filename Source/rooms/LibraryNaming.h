@@ -16,6 +16,14 @@ LibraryFileName libraryFileNameForDroppedFile (const juce::File& dropped);
 // A downloaded room is named after the room, or "Room" when it has no usable name. Any thread.
 LibraryFileName libraryFileNameForRoomName (const juce::String& roomName);
 
+// The name of a room made from an impulse response file: the file's name without its extension and
+// without leading dots, so that neither the room nor its file ends up hidden. Any thread.
+juce::String roomNameForImportedFile (const juce::File& source);
+
+// A room made from an impulse response file is named after it, with ".ekkora" ("kitchen.wav" gives
+// "kitchen.ekkora", then "kitchen 2.ekkora"...), made legal as a downloaded room's name is. Any thread.
+LibraryFileName libraryFileNameForImportedFile (const juce::File& source);
+
 struct LibraryPlacement
 {
     // The room's file in the folder; when writing failed, the file that could not be written.

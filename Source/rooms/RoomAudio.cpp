@@ -1,10 +1,10 @@
 #include "RoomAudio.h"
 
+#include "AudioReadGuard.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,8 +15,6 @@ using riff::littleEndian32;
 
 namespace
 {
-constexpr unsigned int maxChannels = 1024;
-
 // Moves through the bytes exactly as juce::MemoryInputStream does: reads past the end yield 0 and
 // leave the position at the end, positions are clamped to the data.
 struct StreamCursor
@@ -53,6 +51,10 @@ struct WaveReaderWalk
 {
     std::optional<uint64_t> dataStart;
     bool hasUnusableFormat = false;
+
+    // What the last "fmt " chunk declares, to say why the reader turned a file down.
+    int declaredBits = 0;
+    double declaredRate = 0.0;
 
     // Chunks the reader parses as metadata of its own (broadcast, sampler, cue, XML, list...).
     // It sizes buffers from their declared lengths and loops over their contents, neither of which
@@ -94,14 +96,15 @@ WaveReaderWalk walkLikeTheWaveReader (ByteView bytes)
         {
             const auto tag = in.read (2);
             const auto channels = (int16_t) in.read (2);
-            in.read (4);
+            walk.declaredRate = in.read (4);
             in.read (4);
             in.skip (2);
             const auto bitsPerSample = (int16_t) in.read (2);
+            walk.declaredBits = bitsPerSample;
 
             // For such sample sizes the reader divides by the sample rate, which can trap; for
             // thousands of channels it spends quadratic time naming them. Neither is ever a room.
-            if (bitsPerSample < 0 || bitsPerSample > 64 || channels < 0 || channels > (int) maxChannels)
+            if (bitsPerSample < 0 || bitsPerSample > 64 || channels < 0 || channels > (int) audioguard::maxChannels)
                 walk.hasUnusableFormat = true;
 
             if (isOggVorbisFormatTag (tag))
@@ -140,52 +143,35 @@ juce::MemoryBlock withoutReaderMetadata (ByteView bytes, const WaveReaderWalk& w
     return copy;
 }
 
-bool hasReadableSampleFormat (const juce::AudioFormatReader& reader)
+// Why the reader would not open what the walk let through: a sample size it cannot deliver (64-bit
+// floating point, say), a rate of 0 Hz, or a broken file.
+AudioFault refusalOf (const WaveReaderWalk& walk)
 {
-    const auto bits = reader.bitsPerSample;
-    const bool wholeBytes = bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    const auto bits = walk.declaredBits;
 
-    return wholeBytes && (bits == 32 || ! reader.usesFloatingPointData) && reader.numChannels >= 1
-           && reader.numChannels <= maxChannels;
-}
+    if (bits == 0)
+        return AudioFault::unreadable;
 
-// Every room is resampled to the session rate when it is built, so a file claiming 1 Hz would ask
-// for tens of thousands of output samples per frame it holds. Real captures lie far inside this.
-bool hasPlayableSampleRate (const juce::AudioFormatReader& reader)
-{
-    return reader.sampleRate >= 8000.0 && reader.sampleRate <= 768000.0;
-}
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return AudioFault::sampleFormat;
 
-bool allSamplesFinite (const juce::AudioBuffer<float>& audio)
-{
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-    {
-        const auto* samples = audio.getReadPointer (channel);
+    if (! audioguard::isPlayableSampleRate (walk.declaredRate))
+        return AudioFault::sampleRate;
 
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (samples[i]))
-                return false;
-    }
-
-    return true;
-}
-
-// The reader trusts the declared size of "data"; only the frames really present are read.
-juce::int64 framesPresent (const juce::AudioFormatReader& reader, uint64_t dataStart, uint64_t totalSize)
-{
-    const auto bytesPerFrame = (uint64_t) reader.numChannels * reader.bitsPerSample / 8;
-    const auto present = (juce::int64) ((totalSize - juce::jmin (dataStart, totalSize)) / bytesPerFrame);
-    return juce::jmin (reader.lengthInSamples, present);
+    return AudioFault::unreadable;
 }
 
 } // namespace
 
-bool readWaveAudio (riff::ByteView bytes, WaveAudio& wave)
+AudioFault decodeWaveAudio (riff::ByteView bytes, const AudioLimits& limits, DecodedAudio& wave)
 {
     const auto walk = walkLikeTheWaveReader (bytes);
 
-    if (! walk.dataStart.has_value() || walk.hasUnusableFormat)
-        return false;
+    if (! walk.dataStart.has_value())
+        return AudioFault::unreadable;
+
+    if (walk.hasUnusableFormat)
+        return AudioFault::sampleFormat;
 
     juce::MemoryBlock sanitised;
     auto source = bytes;
@@ -200,28 +186,21 @@ bool readWaveAudio (riff::ByteView bytes, WaveAudio& wave)
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (new juce::MemoryInputStream (source.data, (size_t) source.size, false), true));
 
-    if (reader == nullptr || ! hasReadableSampleFormat (*reader) || ! hasPlayableSampleRate (*reader))
-        return false;
+    if (reader == nullptr)
+        return refusalOf (walk);
 
-    const auto frames = framesPresent (*reader, *walk.dataStart, source.size);
+    return audioguard::readChecked (*reader, audioguard::framesPresent (*reader, *walk.dataStart, source.size), limits,
+                                    wave);
+}
 
-    if (frames <= 0 || frames > std::numeric_limits<int>::max())
-        return false;
-
-    const int channels = reader->numChannels >= 2 ? 2 : 1;
-    wave.audio.setSize (channels, (int) frames);
-
-    if (! reader->read (&wave.audio, 0, (int) frames, 0, true, channels == 2) || ! allSamplesFinite (wave.audio))
-        return false;
-
-    wave.sampleRate = reader->sampleRate;
-    wave.channelsInFile = (int) reader->numChannels;
-    return true;
+bool readWaveAudio (riff::ByteView bytes, DecodedAudio& wave)
+{
+    return decodeWaveAudio (bytes, {}, wave) == AudioFault::none;
 }
 
 bool readRoomAudio (riff::ByteView bytes, EkkoraData& room)
 {
-    WaveAudio wave;
+    DecodedAudio wave;
 
     if (! readWaveAudio (bytes, wave))
         return false;

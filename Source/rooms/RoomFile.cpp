@@ -48,14 +48,6 @@ std::optional<ByteRange> findLastCompleteMetadataChunk (ByteView bytes)
     return last;
 }
 
-juce::var findMetadataObject (ByteView bytes)
-{
-    if (const auto chunk = findLastCompleteMetadataChunk (bytes))
-        return parseMetadataObject (bytes.data + chunk->start, chunk->length);
-
-    return {};
-}
-
 bool isNumber (const juce::var& v)
 {
     return v.isInt() || v.isInt64() || v.isDouble();
@@ -141,6 +133,16 @@ void readMetadata (const juce::var& json, EkkoraData& room)
 }
 } // namespace
 
+juce::var roomMetadataObject (const juce::MemoryBlock& bytes)
+{
+    const ByteView view { static_cast<const uint8_t*> (bytes.getData()), bytes.getSize() };
+
+    if (const auto chunk = findLastCompleteMetadataChunk (view))
+        return parseMetadataObject (view.data + chunk->start, chunk->length);
+
+    return {};
+}
+
 bool parseEkkora (const juce::MemoryBlock& bytes, EkkoraData& room, juce::String& error)
 {
     room = EkkoraData {};
@@ -152,7 +154,7 @@ bool parseEkkora (const juce::MemoryBlock& bytes, EkkoraData& room, juce::String
         return false;
     }
 
-    const auto metadata = findMetadataObject (view);
+    const auto metadata = roomMetadataObject (bytes);
 
     if (textOf (metadata.getProperty ("format", {})) != "ekkora")
     {

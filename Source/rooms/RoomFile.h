@@ -8,3 +8,7 @@
 // at its defaults and error holds a sentence for the user; on success error is not touched.
 // Any thread: it keeps no state, so concurrent calls on distinct records are safe.
 bool parseEkkora (const juce::MemoryBlock& bytes, EkkoraData& room, juce::String& error);
+
+// The JSON object of the file's last complete "ekrm" chunk, as parseEkkora finds it, or a void var
+// when there is none. Any thread.
+juce::var roomMetadataObject (const juce::MemoryBlock& bytes);

@@ -166,6 +166,25 @@ TEST (LibraryFileNaming, ADownloadedRoomIsNamedAfterTheRoomMadeLegalAndTrimmed)
     }
 }
 
+TEST (LibraryFileNaming, AnImportedImpulseResponseIsNamedAfterItsFileWithTheRoomExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "kitchen.wav", "kitchen" },
+        { "Great Hall.AIFF", "Great Hall" },
+        { "stairs.take 2.aif", "stairs.take 2" },
+        { ".hidden.wav", "hidden" },
+        { "...wav", "Room" },
+    };
+
+    for (const auto& [fileName, base] : cases)
+    {
+        SCOPED_TRACE (fileName);
+        const auto name = libraryFileNameForImportedFile (juce::File ("/somewhere/else").getChildFile (fileName));
+        EXPECT_EQ (name.baseName, base);
+        EXPECT_EQ (name.firstCandidate, juce::String (base) + ".ekkora");
+    }
+}
+
 TEST_F (LibraryFolder, RoomsOfOneNameFromThePhoneGetNumberedNames)
 {
     const auto name = libraryFileNameForRoomName ("Kitchen");

@@ -15,7 +15,7 @@ bool readWaveFile (const juce::File& file, juce::AudioBuffer<float>& audio, doub
         return false;
     }
 
-    WaveAudio wave;
+    DecodedAudio wave;
 
     if (! readWaveAudio ({ static_cast<const uint8_t*> (bytes.getData()), bytes.getSize() }, wave))
     {
