@@ -24,7 +24,7 @@ LoggedRequest loggedRequestOf (const httplib::Request& request, const char* requ
 } // namespace
 
 LinkServer::LinkServer (LinkServerState& state, StopSignal& stop)
-    : stopSignal (stop), api (state), control (state, faults, log, stop), phone (state)
+    : stopSignal (stop), api (state), control (state, faults, log, stop), phone (state, faults)
 {
     http.new_task_queue = [] { return new httplib::ThreadPool (requestThreads); };
     // Idle connections are let go soon, so that stopping never waits long for them.

@@ -2,6 +2,7 @@
 
 #include "HtmlPages.h"
 #include "HttpReplies.h"
+#include "PhoneTrouble.h"
 
 namespace
 {
@@ -27,7 +28,8 @@ juce::String linkSection()
     return "<section><h2>Link a desktop</h2>\n<p>Type the code that Ekkora shows on the desktop.</p>\n"
            + form ("enter", "<input name=\"code\" maxlength=\"8\" autocapitalize=\"characters\" required> ", "Link")
            + "\n<p>Or let the desktop type a code that this phone shows.</p>\n" + form ("code", {}, "Show a code")
-           + "</section>";
+           + "\n<p>Codes last a while; to see what Ekkora does when one runs out, end them all now.</p>\n"
+           + form ("expire", {}, "Expire the codes") + "</section>";
 }
 
 juce::String tokensSection (const std::vector<LinkToken>& tokens)
@@ -73,7 +75,7 @@ juce::String communitySection (const std::vector<CommunityPost>& posts)
 }
 } // namespace
 
-PhonePage::PhonePage (LinkServerState& stateToShow) : state (stateToShow) {}
+PhonePage::PhonePage (LinkServerState& stateToShow, FaultPlan& faultPlan) : state (stateToShow), faults (faultPlan) {}
 
 void PhonePage::install (httplib::Server& server)
 {
@@ -95,6 +97,9 @@ void PhonePage::install (httplib::Server& server)
     server.Post ("/phone/rooms", action (&PhonePage::addRoom));
     server.Post ("/phone/like", action (&PhonePage::like));
     server.Post ("/phone/share", action (&PhonePage::share));
+    server.Post ("/phone/expire", action (&PhonePage::expireCodes));
+    server.Post ("/phone/faults", action (&PhonePage::plantFault));
+    server.Post ("/phone/faults/clear", action (&PhonePage::clearFaults));
 }
 
 juce::String PhonePage::render (const juce::String& note)
@@ -104,7 +109,7 @@ juce::String PhonePage::render (const juce::String& note)
     return htmlPage ("Ekkora on your phone",
                      "<h1>Ekkora on your phone</h1>\n<p>Signed in as @" + escapedForHtml (state.handle()) + ".</p>\n"
                          + noteHtml + linkSection() + tokensSection (state.tokens()) + roomsSection (state.accountRooms())
-                         + communitySection (state.feed (FeedOrder::newest, {}, 100)));
+                         + communitySection (state.feed (FeedOrder::newest, {}, 100)) + troubleSection (faults));
 }
 
 juce::String PhonePage::enterCode (const httplib::Request& request)
@@ -150,4 +155,21 @@ juce::String PhonePage::share (const httplib::Request& request)
 {
     const auto post = state.share (parameterOf (request, "room"), parameterOf (request, "city"));
     return post ? post->room->name + " is shared with everyone." : "That room isn't in your rooms.";
+}
+
+juce::String PhonePage::expireCodes (const httplib::Request&)
+{
+    state.expireCodes();
+    return "Every code not yet taken has run out.";
+}
+
+juce::String PhonePage::plantFault (const httplib::Request& request)
+{
+    return plantFaultFromForm (faults, request);
+}
+
+juce::String PhonePage::clearFaults (const httplib::Request&)
+{
+    faults.clear();
+    return "No faults are planted now; requests that hung are let go.";
 }
