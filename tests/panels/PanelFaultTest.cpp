@@ -15,7 +15,8 @@ enum class Fault
     hang,
     trickle,
     cutOff,
-    redirect
+    redirect,
+    revoked
 };
 
 const struct
@@ -31,6 +32,7 @@ const struct
     { Fault::trickle, "a trickling reply" },
     { Fault::cutOff, "a body cut off half-way" },
     { Fault::redirect, "a redirect to another server" },
+    { Fault::revoked, "the answer to a token the phone revoked" },
 };
 
 constexpr const char* serverSentence = "Back in a minute.";
@@ -88,6 +90,7 @@ protected:
             case Fault::trickle: return jsonObject ({ { "request", kind }, { "fault", "trickle" }, { "bytesPerSecond", 4 } });
             case Fault::cutOff: return jsonObject ({ { "request", kind }, { "fault", "cutOff" } });
             case Fault::redirect: return jsonObject ({ { "request", kind }, { "fault", "redirect" }, { "location", "https://elsewhere.example/v1/codes" } });
+            case Fault::revoked: return jsonObject ({ { "request", kind }, { "fault", "revoked" } });
         }
 
         return {};
@@ -98,6 +101,8 @@ protected:
         switch (fault)
         {
             case Fault::statusWithError: return serverSentence;
+            // The server's sentence passes through, whichever request met it.
+            case Fault::revoked: return "Your phone unlinked this plugin. Link it again.";
             case Fault::hang:
             case Fault::trickle:
             case Fault::cutOff: return cantReach;

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+// Pictures of the two overlay panels in each of their states, painted offscreen for screenshots,
+// tests and benchmarks. Message thread.
+
 // The states in which the two overlay panels can be pictured.
 enum class LinkPanelState
 {
