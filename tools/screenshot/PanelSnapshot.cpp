@@ -135,8 +135,8 @@ void showLinkPanelState (LinkPanel& panel, LinkPanelState state)
             panel.busy = true;
             panel.status = juce::String (juce::CharPointer_UTF8 ("Linking\xe2\x80\xa6"));
             break;
-        case LinkPanelState::linked:
-        case LinkPanelState::linkedWithSyncMessage: panel.status = linktext::linked; break;
+        case LinkPanelState::linked: panel.status = linktext::linked; break;
+        case LinkPanelState::linkedWithSyncMessage: break;
     }
 
     panel.refresh();
