@@ -224,10 +224,7 @@ void EkkoraEditor::timerCallback()
         lastMode = static_cast<int> (mode);
         layoutKnobs();
         repaint();
-
-        if (mode != Mode::reverb)
-            display.repaint();
-
+        display.refresh();
         return;
     }
 
@@ -244,7 +241,9 @@ void EkkoraEditor::timerCallback()
         updateSmoothButtonText();
     }
 
-    display.repaint();
+    // Only what changed is painted: tempo, time, feedback and amount stay as current as a repaint
+    // on every tick kept them, without the cost of one.
+    display.refresh();
 }
 
 void EkkoraEditor::copyRoomFacts()

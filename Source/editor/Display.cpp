@@ -5,6 +5,7 @@
 #include "engine/TapDelay.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -376,6 +377,61 @@ juce::String eqValueText (double amount)
 Display::Display (EkkoraProcessor& processorToShow) : processor (processorToShow) {}
 
 Display::~Display() = default;
+
+bool Display::DrawnValues::operator== (const DrawnValues& other) const
+{
+    return std::tie (hasRoom, mode, division, sync, timeMs, feedback, eqAmount, bpm)
+           == std::tie (other.hasRoom, other.mode, other.division, other.sync, other.timeMs, other.feedback,
+                        other.eqAmount, other.bpm);
+}
+
+Display::DrawnValues Display::drawnValues() const
+{
+    DrawnValues drawn;
+    drawn.hasRoom = view.hasRoom;
+
+    // The empty state draws no parameter at all.
+    if (! view.hasRoom)
+        return drawn;
+
+    const auto mode = modeOfValue (raw (ParameterIds::mode));
+    drawn.mode = static_cast<int> (mode);
+
+    if (mode == Mode::delay)
+    {
+        drawn.sync = raw (ParameterIds::sync) > 0.5f;
+        drawn.feedback = raw (ParameterIds::feedback);
+
+        // Synced, the tempo and the division set the time; free, the milliseconds alone do.
+        if (drawn.sync)
+        {
+            drawn.division = juce::roundToInt (raw (ParameterIds::division));
+            drawn.bpm = processor.hostBpm.load();
+        }
+        else
+        {
+            drawn.timeMs = raw (ParameterIds::timeMs);
+        }
+    }
+    else if (mode == Mode::eq)
+    {
+        drawn.eqAmount = raw (ParameterIds::eqAmount);
+    }
+
+    return drawn;
+}
+
+bool Display::refresh()
+{
+    const auto drawn = drawnValues();
+
+    if (drawn == lastDrawn)
+        return false;
+
+    lastDrawn = drawn;
+    repaint();
+    return true;
+}
 
 void Display::paint (juce::Graphics& g)
 {

@@ -17,12 +17,33 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    // Repaints when the mode, or a parameter or the tempo that the current view draws, differs from
+    // what it last asked to paint, and returns whether it did. The editor polls this rather than
+    // repainting every tick: an idle window then costs next to nothing. New room facts are the
+    // editor's to announce (it repaints itself when it copies them).
+    bool refresh();
+
     // The editor's copy of the processor's room facts; only the editor writes it, on a new viewVersion.
     EkkoraProcessor::View view;
 
 private:
-    EkkoraProcessor& processor;
+    // Everything besides the room facts that a paint reads; fields the current view does not draw
+    // stay at their defaults, so that changing them repaints nothing.
+    struct DrawnValues
+    {
+        bool hasRoom = false;
+        int mode = -1, division = -1;
+        bool sync = false;
+        float timeMs = 0.0f, feedback = 0.0f, eqAmount = 0.0f;
+        double bpm = 0.0;
 
+        bool operator== (const DrawnValues&) const;
+    };
+
+    EkkoraProcessor& processor;
+    DrawnValues lastDrawn;
+
+    DrawnValues drawnValues() const;
     float raw (const char* parameterID) const;
     void paintFrame (juce::Graphics&) const;
     void paintEmptyState (juce::Graphics&) const;
