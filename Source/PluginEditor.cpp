@@ -214,6 +214,7 @@ void EkkoraEditor::timerCallback()
     {
         copyRoomFacts();
         lastViewVersion = version;
+        revealActiveRow();
         repaint();
     }
 

@@ -3,6 +3,7 @@
 #include "editor/BackgroundLibraryScan.h"
 #include "editor/Display.h"
 #include "editor/Knob.h"
+#include "editor/RowHover.h"
 #include "link/LinkService.h"
 #include "processor/ParameterIds.h"
 #include "rooms/LibraryScan.h"
@@ -93,12 +94,18 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linearAttachment;
     juce::SharedResourcePointer<LinkService> link;
+    // The library row under the mouse, drawn lit.
+    RowHover rowHover { list };
 
 private:
     // The backdrop, its glows, its vignette and the wordmark depend on nothing but the window's size,
     // so they are drawn once per size and device scale and then copied; painting them anew costs more
     // than the rest of the window together.
     juce::Image backdropCache;
+
+    // The room file whose row was last scrolled into view: a room loaded at start, dropped or opened
+    // may sit far down the list, but once shown the user's own scrolling is left alone.
+    juce::String revealedRoomFile;
 
     // Rescans after the link service announced a change, off the message thread; the rows arrive here.
     BackgroundLibraryScan linkRescan { [this] (juce::Array<Entry> rows) { takeRescannedRows (std::move (rows)); } };
@@ -112,6 +119,8 @@ private:
     void updateSmoothButtonText();
     void copyRoomFacts();
     bool isActiveEntry (const Entry&) const;
+    int activeRow() const;
+    void revealActiveRow();
     float rawValue (const char* parameterId) const;
     Mode currentMode() const;
     std::array<Knob*, 13> allKnobs();

@@ -56,9 +56,10 @@ void paintThumbnail (juce::Graphics& g, juce::Rectangle<float> thumb, const juce
     g.drawRoundedRectangle (thumb, 9.0f, 1.0f);
 }
 
-void paintActiveCard (juce::Graphics& g, juce::Rectangle<float> card)
+// Under the mouse a card brightens as a button does (by a third); an inactive card shows the plain glass.
+void paintActiveCard (juce::Graphics& g, juce::Rectangle<float> card, bool hovered)
 {
-    ek::glassPanel (g, card, 14.0f, 1.5f);
+    ek::glassPanel (g, card, 14.0f, hovered ? 2.0f : 1.5f);
     // Laid across the whole card, so the thin bar at its left edge shows the violet end.
     g.setGradientFill (ek::accentGradient ({ card.getX(), card.getCentreY() }, { card.getRight(), card.getCentreY() }));
     g.fillRoundedRectangle (7.0f, 13.0f, 3.0f, card.getHeight() - 20.0f, 1.5f);
@@ -93,6 +94,31 @@ bool EkkoraEditor::isActiveEntry (const Entry& entry) const
     return entry.file.getFullPathName().equalsIgnoreCase (processor.currentRoomFile());
 }
 
+int EkkoraEditor::activeRow() const
+{
+    for (int row = 0; row < entries.size(); ++row)
+        if (isActiveEntry (entries.getReference (row)))
+            return row;
+
+    return -1;
+}
+
+// Called whenever the loaded room or the rows may have changed; a room not listed (yet) is looked
+// for again after the next scan.
+void EkkoraEditor::revealActiveRow()
+{
+    const auto roomFile = processor.currentRoomFile();
+
+    if (roomFile.equalsIgnoreCase (revealedRoomFile))
+        return;
+
+    if (const int row = activeRow(); row >= 0)
+    {
+        list.scrollToEnsureRowIsOnscreen (row);
+        revealedRoomFile = roomFile;
+    }
+}
+
 void EkkoraEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
 {
     if (! juce::isPositiveAndBelow (row, entries.size()))
@@ -100,13 +126,16 @@ void EkkoraEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int 
 
     const auto& entry = entries.getReference (row);
     const bool active = isActiveEntry (entry);
+    const bool hovered = row == rowHover.row();
 
     const auto cardWidth = (float) juce::jmax (width - 12, 0);
     const auto cardHeight = (float) juce::jmax (height - 6, 0);
     const juce::Rectangle<float> card (6.0f, 3.0f, cardWidth, cardHeight);
 
     if (active)
-        paintActiveCard (g, card);
+        paintActiveCard (g, card, hovered);
+    else if (hovered)
+        ek::glassPanel (g, card, 14.0f, 1.0f);
 
     const auto thumbColumn = juce::jmin (cardWidth, 46.0f);
     paintThumbnail (g, { 6.0f + (thumbColumn - thumbSize) / 2.0f, 3.0f + (cardHeight - thumbSize) / 2.0f, thumbSize, thumbSize },

@@ -52,6 +52,7 @@ void EkkoraEditor::scanLibrary()
 {
     entries = scanLibraryFolder (ekkoraLibraryFolder());
     list.updateContent();
+    revealActiveRow();
     repaint();
 }
 
@@ -155,6 +156,7 @@ void EkkoraEditor::takeRescannedRows (juce::Array<Entry> rows)
     const int before = entries.size();
     entries = std::move (rows);
     list.updateContent();
+    revealActiveRow();
 
     if (entries.size() > before)
         statusMessage = newRoomsMessage (entries.size() - before);
