@@ -57,6 +57,12 @@ const std::string damaged = "The audio in %s couldn't be read; the file may be d
 const std::string format = "%s stores its samples in a way Ekkora can't read; it reads 16-, 24- and 32-bit samples.";
 const std::string rate = "%s has a sample rate Ekkora can't play; it plays 8000 to 768000 Hz.";
 
+// Ten frames of 16-bit sound after the given COMM chunk.
+std::string aiffWith (const std::string& comm, const std::string& after = {})
+{
+    return aiffbytes::form (comm + aiffbytes::ssnd (aiffbytes::pcm16 (aiffbytes::pcmRamp (10))) + after);
+}
+
 std::string named (std::string sentence, const std::string& fileName)
 {
     return sentence.replace (sentence.find ("%s"), 2, fileName);
@@ -100,10 +106,11 @@ INSTANTIATE_TEST_SUITE_P (
                       "%s isn't a WAVE or AIFF file.", 0 },
         HostileFile { "truncated in its header", "cut.wav", riff (floatFmt (1, 48000) + data (floats)).substr (0, 30),
                       damaged.c_str(), 0 },
-        HostileFile { "truncated in its data", "cut.wav", riff (floatFmt (1, 48000) + data (floats)).substr (0, 46 + 40),
-                      "", 10 },
+        HostileFile { "truncated in its data", "cut.wav",
+                      riff (floatFmt (1, 48000) + data (floats)).substr (0, 46 + 40), "", 10 },
         HostileFile { "fmt declaring more than the file", "lying.wav",
-                      riff (chunkDeclaring ("fmt ", 100000, floatFmt (1, 48000).substr (8)) + data (floats)), damaged.c_str(), 0 },
+                      riff (chunkDeclaring ("fmt ", 100000, floatFmt (1, 48000).substr (8)) + data (floats)),
+                      damaged.c_str(), 0 },
         HostileFile { "data declaring 4 GB over no samples", "lying.wav",
                       riff (floatFmt (1, 48000) + chunkDeclaring ("data", 0xfffffff0u, "")), "%s holds no audio.", 0 },
         HostileFile { "data declaring 4 GB over 480 frames", "lying.wav",
@@ -112,10 +119,11 @@ INSTANTIATE_TEST_SUITE_P (
                       "RIFF" + roombytes::le32 (0x7fffffff) + "WAVE" + floatFmt (1, 48000) + data (floats), "", 480 },
         HostileFile { "8-bit samples", "old.wav", riff (fmt (1, 1, 48000, 8) + data (std::string (480, '\x90'))),
                       "%s has 8-bit samples, too coarse for an impulse response; save it with 16 bits or more.", 0 },
-        HostileFile { "64-bit floating point", "double.wav", riff (fmt (3, 1, 48000, 64) + data (std::string (3840, '\x01'))),
-                      format.c_str(), 0 },
+        HostileFile { "64-bit floating point", "double.wav",
+                      riff (fmt (3, 1, 48000, 64) + data (std::string (3840, '\x01'))), format.c_str(), 0 },
         HostileFile { "2000 channels", "array.wav",
-                      riff (roombytes::extensiblePcmFmt (2000, 48000, 16) + data (std::string (4000, '\x01'))), format.c_str(), 0 },
+                      riff (roombytes::extensiblePcmFmt (2000, 48000, 16) + data (std::string (4000, '\x01'))),
+                      format.c_str(), 0 },
         HostileFile { "NaN samples", "nan.wav",
                       riff (floatFmt (1, 48000) + data (floats + floatSamples ({ std::numeric_limits<float>::quiet_NaN() }))),
                       "%s holds samples that aren't numbers.", 0 },
@@ -126,21 +134,16 @@ INSTANTIATE_TEST_SUITE_P (
                       "%s is silent.", 0 },
         HostileFile { "ten minutes", "long.wav", riff (fmt (1, 1, 8000, 16) + data (pcm16Frames (8000 * 600))),
                       "%s is longer than the 60 seconds an impulse response may last.", 0 },
-        HostileFile { "AIFF at 1 Hz", "slow.aif",
-                      aiffbytes::form (aiffbytes::comm (1, 10, 16, 1) + aiffbytes::ssnd (aiffbytes::pcm16 (aiffbytes::pcmRamp (10)))),
-                      rate.c_str(), 0 },
-        HostileFile { "AIFF at 1 MHz", "fast.aiff",
-                      aiffbytes::form (aiffbytes::comm (1, 10, 16, 1e6) + aiffbytes::ssnd (aiffbytes::pcm16 (aiffbytes::pcmRamp (10)))),
-                      rate.c_str(), 0 },
+        HostileFile { "AIFF at 1 Hz", "slow.aif", aiffWith (aiffbytes::comm (1, 10, 16, 1)), rate.c_str(), 0 },
+        HostileFile { "AIFF at 1 MHz", "fast.aiff", aiffWith (aiffbytes::comm (1, 10, 16, 1e6)), rate.c_str(), 0 },
         HostileFile { "AIFF-C of 64-bit floating point", "double.aifc",
-                      aiffbytes::form (aiffbytes::commC (1, 2, 64, 48000, "fl64") + aiffbytes::ssnd (std::string (16, '\x01')), "AIFC"),
+                      aiffbytes::form (aiffbytes::commC (1, 2, 64, 48000, "fl64") + aiffbytes::ssnd (std::string (16, '\x01')),
+                                       "AIFC"),
                       format.c_str(), 0 },
         HostileFile { "AIFF cut in its COMM", "cut.aif", aiffbytes::form (aiffbytes::comm (1, 10, 16, 48000)).substr (0, 24),
                       damaged.c_str(), 0 },
         HostileFile { "AIFF with an INST chunk declaring 4 GB", "sampler.aif",
-                      aiffbytes::form (aiffbytes::comm (1, 10, 16, 48000) + aiffbytes::ssnd (aiffbytes::pcm16 (aiffbytes::pcmRamp (10)))
-                                       + aiffbytes::chunkDeclaring ("INST", 0xfffffff0u, "")),
-                      "", 10 }));
+                      aiffWith (aiffbytes::comm (1, 10, 16, 48000), aiffbytes::chunkDeclaring ("INST", 0xfffffff0u, "")), "", 10 }));
 
 TEST_F (ImportFixture, AMissingFileIsNamed)
 {

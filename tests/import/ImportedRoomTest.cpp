@@ -18,8 +18,13 @@ juce::AudioBuffer<float> decays (int channels, double rate, double seconds)
     {
         const auto noise = synthetic::whiteNoise ((size_t) audio.getNumSamples(), (std::uint64_t) (40 + c));
 
+        // RT60 0.6 s over a floor 78 dB down (the same noise read backwards).
         for (int i = 0; i < audio.getNumSamples(); ++i)
-            audio.setSample (c, i, (float) (0.8 * noise[(size_t) i] * std::pow (10.0, -3.0 * i / (0.6 * rate)) + 1e-4 * noise[(size_t) (audio.getNumSamples() - 1 - i)]));
+        {
+            const double decay = std::pow (10.0, -3.0 * i / (0.6 * rate));
+            const double floor = noise[(size_t) (audio.getNumSamples() - 1 - i)];
+            audio.setSample (c, i, (float) (0.8 * noise[(size_t) i] * decay + 1e-4 * floor));
+        }
     }
 
     return audio;
@@ -122,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P (
                        AudioCase { "four-channel 16-bit WAVE at 44.1 kHz", 4, 44100.0, 16, false, 1.0f / 32768 },
                        AudioCase { "stereo 24-bit AIFF at 48 kHz", 2, 48000.0, 24, true, 1.0f / 8388608 },
                        AudioCase { "mono 16-bit AIFF at 22.05 kHz", 1, 22050.0, 16, true, 1.0f / 32768 }),
-    [] (const auto& info) { return juce::String (info.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });
+    [] (const auto& info) {
+        return juce::String (info.param.what)
+            .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+            .toStdString();
+    });
 
 // The analysis is of the audio, whatever the container: the same samples as WAVE and as AIFF make rooms
 // that differ only in their credit.

@@ -68,7 +68,7 @@ void printBands (const RoomInspection& in, std::ostream& out)
     out << "  " << column ("", 18);
 
     for (const auto& band : in.measured.bands)
-        out << column (band.band, 10);
+        out << column (band.band, 11);
 
     out << "\n";
 
@@ -84,13 +84,13 @@ void printBands (const RoomInspection& in, std::ostream& out)
                 if (kept.band == fresh.band)
                     text = number (kept.*member);
 
-            out << column (text, 10);
+            out << column (text, 11);
         }
 
         out << "\n  " << column ("", 9) << column ("measured", 9);
 
         for (const auto& fresh : in.measured.bands)
-            out << column (number (fresh.*member) + mark (in, juce::String (fresh.band) + "." + key).trim(), 10);
+            out << column (number (fresh.*member) + mark (in, juce::String (fresh.band) + "." + key).trim(), 11);
 
         out << "\n";
     }
