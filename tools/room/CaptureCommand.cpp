@@ -153,8 +153,14 @@ int runCaptureCommand (const juce::StringArray& args, std::ostream& out, std::os
 
     DecodedAudio response;
     response.sampleRate = settings.sampleRate;
+    bool measured = false;
+    {
+        TerminalProgress progress ("Deconvolving");
+        measured = responseFromSweepRecording (recording, sweep, settings.sampleRate, response.audio, error,
+                                               [&] (double done) { progress.update (done); });
+    }
 
-    if (! responseFromSweepRecording (recording, sweep, settings.sampleRate, response.audio, error))
+    if (! measured)
         return reportFailure (errors, error, exitcode::failed);
 
     origin.credit = "Captured by Ekkora with a sine sweep on " + device->getName() + ".";
