@@ -13,15 +13,6 @@ using hosting::Format;
 constexpr double rate = 48000.0, bpm = 120.0;
 constexpr int blockSize = 512;
 
-// JUCE's LV2 client prepares the processor as soon as the host instantiates it, so an LV2 host can only
-// restore a state into a prepared processor, which glides mix and width from the values it had to the
-// restored ones over its 50 ms smoothing time. The renderer restores before preparing, as a VST3 host
-// does. The LV2 render is compared from the end of that glide on.
-int settledFrom (Format format)
-{
-    return format == Format::lv2 ? (int) (rate * 0.05) : 0;
-}
-
 // A quarter second of noise, then a quarter second of silence: the tail is compared too.
 juce::AudioBuffer<float> noiseBurst()
 {
@@ -70,10 +61,8 @@ juce::AudioBuffer<float> renderThroughHost (juce::AudioPluginInstance& plugin, c
     return output;
 }
 
-// The largest difference from the given sample on, relative to the reference's peak, in decibels (minus
-// infinity when equal).
-double differenceDecibels (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& candidate,
-                           int from)
+// The largest difference, relative to the reference's peak, in decibels (minus infinity when equal).
+double differenceDecibels (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& candidate)
 {
     float peak = 0.0f, difference = 0.0f;
 
@@ -81,9 +70,7 @@ double differenceDecibels (const juce::AudioBuffer<float>& reference, const juce
         for (int i = 0; i < reference.getNumSamples(); ++i)
         {
             peak = std::max (peak, std::abs (reference.getSample (c, i)));
-
-            if (i >= from)
-                difference = std::max (difference, std::abs (reference.getSample (c, i) - candidate.getSample (c, i)));
+            difference = std::max (difference, std::abs (reference.getSample (c, i) - candidate.getSample (c, i)));
         }
 
     return 20.0 * std::log10 ((double) difference / (double) peak);
@@ -121,11 +108,11 @@ TEST_P (HostedRender, PlaysWhatTheRendererPlaysForTheSameSavedRoom)
         ASSERT_TRUE (hosting::restoreSession (*plugin, session, error)) << error;
 
         const auto hosted = renderThroughHost (*plugin, input, reference.getNumSamples());
-        const auto settled = settledFrom (GetParam());
-        const auto decibels = differenceDecibels (reference, hosted, settled);
+        // An LV2 host can only restore into a prepared processor (JUCE's LV2 client prepares on
+        // instantiation), so this also holds that a restored mix and width are heard from the first sample.
+        const auto decibels = differenceDecibels (reference, hosted);
         std::cout << hosting::formatName (GetParam()) << ", " << name << ": largest difference from ekkora-render "
-                  << decibels << " dB from sample " << settled << " on (" << differenceDecibels (reference, hosted, 0)
-                  << " dB from the first), " << reference.getNumSamples() << " samples" << std::endl;
+                  << decibels << " dB over " << reference.getNumSamples() << " samples" << std::endl;
         EXPECT_LE (decibels, -120.0);
         plugin->setPlayHead (nullptr);
     }
