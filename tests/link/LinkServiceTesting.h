@@ -5,6 +5,7 @@
 // and for callbacks on the message thread (the test's main thread).
 
 #include "common/LinkServerProcess.h"
+#include "common/LinkTestFolder.h"
 #include "common/MessageLoop.h"
 #include "common/TempFolder.h"
 #include "link/LinkService.h"
@@ -78,53 +79,19 @@ private:
     juce::ChildProcess process;
 };
 
-class LinkServiceTest : public ::testing::Test
+class LinkServiceTest : public ::testing::Test, public LinkTestFolder
 {
 protected:
-    // The deadline that the tests' requests get: long enough for any clean request on this
-    // machine, short enough that hangs and trickles end quickly.
-    static constexpr int testDeadlineMs = 1200;
-
-    juce::File root = makeUniqueTempFolder ("ekkora-link-service");
-    juce::File support = root.getChildFile ("support");
-
-    LinkServiceTest();
-    ~LinkServiceTest() override;
-
-    // The short timings, and an inter-process lock of this test process's own: test programs run in
-    // parallel and must not skip each other's syncs.
-    static LinkService::Settings testSettings();
+    LinkServiceTest() : LinkTestFolder ("ekkora-link-service") {}
 
     // A server whose phone holds the given rooms (written as files into a folder of their own).
     std::unique_ptr<LinkServerProcess> startServer (const std::vector<juce::MemoryBlock>& phoneRooms = {},
                                                     const std::vector<juce::MemoryBlock>& community = {});
 
-    // Points the service at this address through EKKORA_LINK_URL. Only while no service runs.
-    static void useServer (const juce::String& address);
-    static void useServer (const LinkServerProcess& server) { useServer (server.baseUrl()); }
-
-    // A token the server accepts, from a code that the phone shows.
-    static juce::String linkToken (const LinkServerProcess& server);
-
-    // Writes "link.json" as a linked installation that already has these rooms.
-    void writeLinked (const juce::String& token, const std::map<juce::String, juce::String>& have = {}) const;
-
-    juce::File library() const { return support.getChildFile ("Library"); }
-    juce::var stateJson() const { return juce::JSON::parse (support.getChildFile ("link.json")); }
     LinkState state() const { return readLinkState (support.getChildFile ("link.json")); }
-
-    // Every *.ekkora file in the Library with its bytes, by path relative to the Library.
-    std::map<juce::String, juce::MemoryBlock> libraryFiles() const;
-
-    // Waits until the service thread has finished a whole pass begun after this call; false when
-    // it had not within the limit.
-    static bool settle (LinkService& service, std::chrono::milliseconds limit = 10s);
 
     // Requests a sync and waits until the pass after it is over.
     static bool syncNow (LinkService& service, std::chrono::milliseconds limit = 10s);
-
-    // The logged requests of one kind, in order.
-    static juce::Array<juce::var> requestsOf (const LinkServerProcess& server, const juce::String& kind);
 
     // Room files made to order: a second of decaying noise with this name, distinct per seed.
     static juce::MemoryBlock roomNamed (const juce::String& name, int seed = 1);
@@ -136,6 +103,4 @@ protected:
         return runMessageLoopUntil ([&answer] { return answer.arrived(); }, limit);
     }
 
-private:
-    juce::String previousSupport, previousUrl;
 };

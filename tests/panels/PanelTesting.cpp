@@ -8,20 +8,6 @@
 
 namespace
 {
-juce::String environment (const char* name)
-{
-    const auto* value = std::getenv (name);
-    return value != nullptr ? juce::String (value) : juce::String();
-}
-
-void restore (const char* name, const juce::String& value)
-{
-    if (value.isEmpty())
-        unsetenv (name);
-    else
-        setenv (name, value.toRawUTF8(), 1);
-}
-
 juce::File starterFile (const juce::String& stem)
 {
     return juce::File (EKKORA_SOURCE_DIR).getChildFile ("Resources/starters").getChildFile (stem + ".ekkora");
@@ -54,31 +40,6 @@ juce::File folderOfCommunity (const juce::File& folder, std::initializer_list<Co
 }
 } // namespace
 
-PanelTest::PanelTest()
-{
-    previousSupport = environment ("EKKORA_SUPPORT_DIR");
-    previousUrl = environment ("EKKORA_LINK_URL");
-    setenv ("EKKORA_SUPPORT_DIR", support.getFullPathName().toRawUTF8(), 1);
-    // Nothing listens on the discard port: a test that starts no server reaches nobody.
-    setenv ("EKKORA_LINK_URL", "http://127.0.0.1:9", 1);
-}
-
-PanelTest::~PanelTest()
-{
-    restore ("EKKORA_SUPPORT_DIR", previousSupport);
-    restore ("EKKORA_LINK_URL", previousUrl);
-    root.deleteRecursively();
-}
-
-LinkService::Settings PanelTest::testSettings()
-{
-    LinkService::Settings settings;
-    settings.requestDeadlineMs = testDeadlineMs;
-    settings.pollIntervalMs = 150;
-    settings.syncLockName = "EkkoraLinkSyncPanels" + juce::String (getpid());
-    return settings;
-}
-
 std::unique_ptr<LinkServerProcess> PanelTest::startServer (std::initializer_list<const char*> phoneStarters,
                                                            std::initializer_list<CommunityRoom> community,
                                                            const juce::StringArray& extraArguments)
@@ -91,56 +52,8 @@ std::unique_ptr<LinkServerProcess> PanelTest::startServer (std::initializer_list
         setup.withCommunity (folderOfCommunity (root.getNonexistentChildFile ("community", {}), community));
 
     auto server = std::make_unique<LinkServerProcess> (setup);
-    setenv ("EKKORA_LINK_URL", server->baseUrl().toRawUTF8(), 1);
+    useServer (*server);
     return server;
-}
-
-juce::String PanelTest::linkToken (const LinkServerProcess& server)
-{
-    const auto code = server.showPhoneCode();
-    return server.post ("/v1/codes/" + code + "/claim").json["token"].toString();
-}
-
-void PanelTest::writeLinked (const juce::String& token) const
-{
-    LinkState linked;
-    linked.token = token;
-    ASSERT_TRUE (support.createDirectory().wasOk());
-    ASSERT_TRUE (writeLinkState (support.getChildFile ("link.json"), linked));
-}
-
-std::map<juce::String, juce::MemoryBlock> PanelTest::libraryFiles() const
-{
-    std::map<juce::String, juce::MemoryBlock> files;
-
-    for (const auto& file : library().findChildFiles (juce::File::findFiles, true, "*"))
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        files[file.getRelativePathFrom (library())] = bytes;
-    }
-
-    return files;
-}
-
-juce::Array<juce::var> PanelTest::requestsOf (const LinkServerProcess& server, const juce::String& kind)
-{
-    juce::Array<juce::var> found;
-
-    for (const auto& request : server.loggedRequests())
-        if (request["kind"].toString() == kind)
-            found.add (request);
-
-    return found;
-}
-
-bool PanelTest::settle (LinkService& service, std::chrono::milliseconds limit)
-{
-    // A job runs at the start of a pass; the job it posts runs at the start of the next one, so by
-    // then the pass in between, with its poll and sync, is over.
-    auto settled = std::make_shared<std::atomic<bool>> (false);
-    service.post ([&service, settled] { service.post ([settled] { *settled = true; }); });
-    return runMessageLoopUntil ([settled] { return settled->load(); }, limit);
 }
 
 void PanelTest::holdServiceThread (LinkService& service, std::chrono::milliseconds duration)

@@ -5,6 +5,7 @@
 // community's, and ways to click, type and wait on the message thread (the test's main thread).
 
 #include "common/LinkServerProcess.h"
+#include "common/LinkTestFolder.h"
 #include "common/MessageLoop.h"
 #include "common/TempFolder.h"
 #include "editor/CommunityPanel.h"
@@ -30,45 +31,17 @@ struct CommunityRoom
     juce::int64 sharedMs; // when it was shared, ms since the epoch
 };
 
-class PanelTest : public ::testing::Test
+class PanelTest : public ::testing::Test, public LinkTestFolder
 {
 protected:
-    // Long enough for any clean request on this machine, short enough that hangs end quickly.
-    static constexpr int testDeadlineMs = 1200;
-
-    juce::File root = makeUniqueTempFolder ("ekkora-panels");
-    juce::File support = root.getChildFile ("support");
-
-    PanelTest();
-    ~PanelTest() override;
-
-    // Short timings, and an inter-process lock of this test process's own: test programs run in
-    // parallel and must not skip each other's syncs.
-    static LinkService::Settings testSettings();
+    // Nothing listens on the discard port: a test that starts no server reaches nobody.
+    PanelTest() : LinkTestFolder ("ekkora-panels") { useServer ("http://127.0.0.1:9"); }
 
     // A server whose phone holds these starters and whose community shares these rooms; the
     // service is pointed at it. Extra arguments go to the server's command line.
     std::unique_ptr<LinkServerProcess> startServer (std::initializer_list<const char*> phoneStarters = {},
                                                     std::initializer_list<CommunityRoom> community = {},
                                                     const juce::StringArray& extraArguments = {});
-
-    // A token the server accepts, from a code that the phone shows.
-    static juce::String linkToken (const LinkServerProcess& server);
-
-    // Writes "link.json" as a linked installation, before the service is made.
-    void writeLinked (const juce::String& token) const;
-
-    juce::File library() const { return support.getChildFile ("Library"); }
-    juce::var stateJson() const { return juce::JSON::parse (support.getChildFile ("link.json")); }
-
-    // Every file in the Library with its bytes, by path relative to the Library.
-    std::map<juce::String, juce::MemoryBlock> libraryFiles() const;
-
-    // The logged requests of one kind, in order.
-    static juce::Array<juce::var> requestsOf (const LinkServerProcess& server, const juce::String& kind);
-
-    // Waits until the service thread has finished a whole pass begun after this call.
-    static bool settle (LinkService& service, std::chrono::milliseconds limit = 10s);
 
     // Holds the service thread for a while, so that the requests queued behind it are answered late.
     static void holdServiceThread (LinkService& service, std::chrono::milliseconds duration);
@@ -80,9 +53,6 @@ protected:
 
     // Opens a panel over a 960 x 600 window as the editor does.
     static void open (juce::Component& panel);
-
-private:
-    juce::String previousSupport, previousUrl;
 };
 
 // The time a room was shared: minutes before a fixed moment, so the newest-first order is known.
