@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh processor-state [seconds] [jobs]   the processor's saved-state restore
 #
 # seconds defaults to 600, jobs (parallel fuzzing processes) to 1. Builds build-fuzz/ with clang
-# (installed with apt-get when missing), then fuzzes a working copy of the target's seed corpus in
+# (installed with apt-get when missing, with the rest of the build's packages), then fuzzes a working copy of the target's seed corpus in
 # tests/fuzz/corpus/, so the committed seeds stay as they are. Anything it finds is written to
 # build-fuzz/fuzz-findings/; turn each finding into a regression case and fix the reader. The exit
 # status is non-zero when a finding was made.
@@ -32,12 +32,7 @@ case "$target" in
         exit 2 ;;
 esac
 
-if ! command -v clang++ >/dev/null 2>&1; then
-    sudo_if_needed=""
-    [ "$(id -u)" -ne 0 ] && sudo_if_needed="sudo"
-    $sudo_if_needed apt-get update
-    $sudo_if_needed apt-get install -y clang
-fi
+bash "$root/scripts/install-deps.sh" sanitizers
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DEKKORA_BUILD_FUZZERS=ON -DEKKORA_BUILD_TESTS=OFF -DEKKORA_BUILD_PLUGINS=OFF > /dev/null

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's archive, whatever this machine lacks to build, run and test Ekkora.
+#   scripts/install-deps.sh              the build, the application and the tests
+#   scripts/install-deps.sh sanitizers   the same and clang with its sanitizer runtimes (tsan.sh, fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev patch sordi lv2-dev libcpp-httplib-dev libqrencode-dev libzbar-dev
     xvfb xauth xdotool imagemagick python3 python3-xlib fonts-inter
 )
+
+if [ "${1:-}" = "sanitizers" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
