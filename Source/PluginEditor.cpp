@@ -35,6 +35,8 @@ EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
     link->notify();
 
     setSize (960, 600);
+    // One size only: a host is told the editor cannot be resized, and a window that holds it keeps it.
+    setResizeLimits (960, 600, 960, 600);
     scanLibrary();
     updateLinkButton();
 
@@ -49,6 +51,11 @@ EkkoraEditor::~EkkoraEditor()
     --link->openViews;
     list.setModel (nullptr);
     setLookAndFeel (nullptr);
+}
+
+void EkkoraEditor::parentHierarchyChanged()
+{
+    fixedWindowSize.attach();
 }
 
 void EkkoraEditor::addLibraryControls()

@@ -2,6 +2,7 @@
 
 #include "editor/BackgroundLibraryScan.h"
 #include "editor/Display.h"
+#include "editor/FixedWindowSize.h"
 #include "editor/Knob.h"
 #include "editor/RowHover.h"
 #include "link/LinkService.h"
@@ -36,6 +37,8 @@ public:
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
+    // The window that shows the editor may change (the application's window takes it in after it is made).
+    void parentHierarchyChanged() override;
 
     bool isInterestedInFileDrag (const juce::StringArray& paths) override;
     void fileDragEnter (const juce::StringArray& paths, int x, int y) override;
@@ -106,6 +109,9 @@ private:
     // The room file whose row was last scrolled into view: a room loaded at start, dropped or opened
     // may sit far down the list, but once shown the user's own scrolling is left alone.
     juce::String revealedRoomFile;
+
+    // The window stays at the editor's one size, whatever the window manager or the user try.
+    FixedWindowSize fixedWindowSize { *this, 960, 600 };
 
     // Rescans after the link service announced a change, off the message thread; the rows arrive here.
     BackgroundLibraryScan linkRescan { [this] (juce::Array<Entry> rows) { takeRescannedRows (std::move (rows)); } };

@@ -1,0 +1,98 @@
+"""The real application on the X display the test runs under, with the desktop's helpers a user has.
+
+Used by the window tests: a settings daemon that sets the desktop's scale (as GNOME's does), a window
+manager, and the application itself with a home and support folder of its own.
+"""
+import os
+import subprocess
+import time
+
+from Xlib import X, Xatom, display
+
+
+class Helper:
+    """A program that runs beside the application until stopped."""
+
+    def __init__(self, arguments):
+        self.process = subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+
+
+def scale_settings(home, scale):
+    """The desktop's window scale, announced over XSETTINGS as GNOME's settings daemon announces it."""
+    config = os.path.join(home, f"xsettingsd-{scale}.conf")
+    with open(config, "w") as file:
+        file.write(f"Gdk/WindowScalingFactor {scale}\n")
+    return Helper(["xsettingsd", "-c", config])
+
+
+def window_manager():
+    return Helper(["openbox"])
+
+
+class Application:
+    """The application started with its own home, so that no earlier settings or rooms play a part."""
+
+    def __init__(self, path, home):
+        environment = dict(os.environ, HOME=home, EKKORA_SUPPORT_DIR=os.path.join(home, "support"))
+        self.process = subprocess.Popen([path], env=environment)
+        self.display = display.Display()
+        self.window = self.find_window(60)
+        time.sleep(1.5)  # let the first paint land and the window settle
+
+    def find_window(self, timeout):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = self._named(self.display.screen().root, "Ekkora")
+            if found is not None:
+                return found
+            time.sleep(0.2)
+        raise SystemExit(f"no application window appeared within {timeout} s")
+
+    @staticmethod
+    def _title(window):
+        # The framework writes the title as UTF-8 text, which Xlib's own reader of the name skips.
+        title = window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
+        return title.value.decode("utf-8", "replace") if title is not None else None
+
+    def _named(self, window, name):
+        try:
+            for child in window.query_tree().children:
+                if self._title(child) == name and child.get_attributes().map_state == X.IsViewable:
+                    return child
+                found = self._named(child, name)
+                if found is not None:
+                    return found
+        except Exception:
+            pass
+        return None
+
+    def size(self):
+        geometry = self.window.get_geometry()
+        return geometry.width, geometry.height
+
+    def request_size(self, width, height):
+        """Asks for another size as any program or window manager may."""
+        self.window.configure(width=width, height=height)
+        self.display.sync()
+        time.sleep(1.0)
+
+    def keys(self, *names):
+        """Presses keys on the application's window, one after the other."""
+        for name in names:
+            subprocess.run(["xdotool", "key", "--window", str(self.window.id), name], check=True)
+            time.sleep(0.25)
+
+    def quit(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
