@@ -28,6 +28,8 @@ EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
     addLibraryControls();
     addModeControls();
     addKnobs();
+    setUpKeyboard();
+    setUpAccessibility();
     // A linked service syncs at once when a window opens, then every 30 s while one is open.
     link->addChangeListener (this);
     ++link->openViews;
@@ -107,6 +109,53 @@ void EkkoraEditor::addKnobs()
         addChildComponent (knob);
 }
 
+// Tab runs through the mode row, the knobs of the mode (numbered as layoutKnobs lays them out), the
+// list and its four buttons; Space presses a button as Return does.
+void EkkoraEditor::setUpKeyboard()
+{
+    int order = 1;
+
+    for (auto* button : { &reverbButton, &delayButton, &eqButton, &linearButton, &smoothButton, &syncButton })
+        button->setExplicitFocusOrder (order++);
+
+    list.setExplicitFocusOrder (30);
+    order = 31;
+
+    for (auto* button : { &communityButton, &linkButton, &openButton, &folderButton })
+        button->setExplicitFocusOrder (order++);
+
+    for (auto* button : { &reverbButton, &delayButton, &eqButton, &linearButton, &smoothButton, &syncButton,
+                          &communityButton, &linkButton, &openButton, &folderButton })
+        button->addKeyListener (&spaceClicks);
+
+    addChildComponent (focusRing);
+    focusRing.onChange = [this] { keyboardFocusMoved(); };
+}
+
+// What screen readers announce: buttons by their texts, the knobs by their captions (Knob), the rows
+// by getNameForRow; the mode buttons as one choice of three, showing which is chosen.
+void EkkoraEditor::setUpAccessibility()
+{
+    setTitle ("Ekkora");
+    list.setTitle ("Your rooms");
+
+    for (auto* button : { &reverbButton, &delayButton, &eqButton })
+    {
+        button->setRadioGroupId (1);
+        button->setToggleable (true);
+    }
+}
+
+// The list marks its selected row itself; reaching it from the keyboard selects the loaded room's row
+// (or the first), so that Return has something to load.
+void EkkoraEditor::keyboardFocusMoved()
+{
+    if (focusRing.showsFocusOf (list) && list.getSelectedRow() < 0 && ! entries.isEmpty())
+        list.selectRow (juce::jmax (0, activeRow()));
+
+    list.repaint();
+}
+
 std::array<Knob*, 13> EkkoraEditor::allKnobs()
 {
     return { &mixKnob,      &predelayKnob, &sizeKnob, &decayKnob,    &toneKnob,      &widthKnob, &divisionKnob,
@@ -183,11 +232,15 @@ void EkkoraEditor::layoutKnobs()
     int widthLeft = knobWidth * (int) shown.size();
     int x = 278 + (area - widthLeft) / 2;
 
+    // Tab reaches the knobs after the mode row (setUpKeyboard), from left to right.
+    int order = 10;
+
     for (auto* knob : shown)
     {
         const int width = juce::jmin (widthLeft, knobWidth);
         knob->setBounds (x, 408, width, 146);
         knob->setVisible (true);
+        knob->setExplicitFocusOrder (order++);
         x += width;
         widthLeft -= width;
     }
@@ -206,9 +259,11 @@ void EkkoraEditor::updateSmoothButtonText()
 {
     const juce::String text = rawValue (ParameterIds::eqSmooth) > 0.5f ? "1/3 oct" : "1/6 oct";
 
-    if (smoothButton.getButtonText() != text)
+    // A screen reader says what the switch is for, not only its setting.
+    if (smoothButton.getButtonText() != text || smoothButton.getTitle().isEmpty())
     {
         smoothButton.setButtonText (text);
+        smoothButton.setTitle ("Smoothing " + text.replace ("oct", "octave"));
         smoothButton.repaint();
     }
 }

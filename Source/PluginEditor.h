@@ -5,10 +5,13 @@
 #include "editor/FixedWindowSize.h"
 #include "editor/Knob.h"
 #include "editor/RowHover.h"
+#include "editor/WindowFocusHandoff.h"
 #include "link/LinkService.h"
 #include "processor/ParameterIds.h"
 #include "rooms/LibraryScan.h"
 #include "ui/EkkoraLookAndFeel.h"
+#include "ui/FocusRing.h"
+#include "ui/SpaceClicksButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,6 +23,8 @@ class EkkoraProcessor;
 // The window: a fixed 960 x 600 surface with the room library on the left and the mode buttons,
 // the room display and the knobs of the current mode on the right. It reads the processor through
 // its parameters, the published room facts and the tempo, polled every 50 ms instead of listening.
+// From the keyboard, Tab goes through the mode row, the knobs, the library list and its buttons;
+// arrows and Page keys turn a knob, Space and Return press a button, Return loads the selected room.
 // Message thread only.
 class EkkoraEditor : public juce::AudioProcessorEditor,
                      public juce::FileDragAndDropTarget,
@@ -48,6 +53,10 @@ public:
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    // Return on the list loads the selected row, as a click does.
+    void returnKeyPressed (int lastRowSelected) override;
+    // What a screen reader says for a row: the room's name, then its details.
+    juce::String getNameForRow (int row) override;
 
     void timerCallback() override;
     // Called when the link service announces new rooms in the Library folder.
@@ -99,6 +108,8 @@ public:
     juce::SharedResourcePointer<LinkService> link;
     // The library row under the mouse, drawn lit.
     RowHover rowHover { list };
+    // Marks the control with the keyboard focus while the keyboard is in use.
+    FocusRing focusRing { *this };
 
 private:
     // The backdrop, its glows, its vignette and the wordmark depend on nothing but the window's size,
@@ -113,6 +124,11 @@ private:
     // The window stays at the editor's one size, whatever the window manager or the user try.
     FixedWindowSize fixedWindowSize { *this, 960, 600 };
 
+    SpaceClicksButton spaceClicks;
+
+    // The application's window hands the keyboard focus it takes on to the first control.
+    WindowFocusHandoff windowFocus { *this, [this] { grabKeyboardFocus(); } };
+
     // Rescans after the link service announced a change, off the message thread; the rows arrive here.
     BackgroundLibraryScan linkRescan { [this] (juce::Array<Entry> rows) { takeRescannedRows (std::move (rows)); } };
     void takeRescannedRows (juce::Array<Entry> rows);
@@ -120,6 +136,9 @@ private:
     void addLibraryControls();
     void addModeControls();
     void addKnobs();
+    void setUpKeyboard();
+    void setUpAccessibility();
+    void keyboardFocusMoved();
     void layoutModeRow();
     void flipSmoothing();
     void updateSmoothButtonText();

@@ -2,6 +2,15 @@
 
 #include "ui/Style.h"
 
+namespace
+{
+// The caption as a screen reader should say it: "PRE-DELAY" would be spelled out letter by letter.
+juce::String spokenName (const juce::String& caption)
+{
+    return caption.substring (0, 1) + caption.substring (1).toLowerCase();
+}
+} // namespace
+
 Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& labelText,
             bool bipolar)
     : label (labelText), param (state.getParameter (id))
@@ -12,14 +21,26 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& id, c
     slider.setRotaryParameters (1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);
     slider.getProperties().set ("bipolar", bipolar);
     slider.onValueChange = [this] { repaint(); };
+    slider.setWantsKeyboardFocus (true);
+    slider.addKeyListener (&keys);
+    slider.setTitle (spokenName (label));
     addAndMakeVisible (slider);
 
     if (param != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, slider);
 }
 
-// The attachment goes first (reverse member order), while the slider it listens to still exists.
-Knob::~Knob() = default;
+// The keys and the attachment go first (reverse member order), while the slider they serve still exists.
+Knob::~Knob()
+{
+    slider.removeKeyListener (&keys);
+}
+
+// The knob is only a frame around its slider; screen readers go straight to the slider.
+std::unique_ptr<juce::AccessibilityHandler> Knob::createAccessibilityHandler()
+{
+    return createIgnoredAccessibilityHandler (*this);
+}
 
 int Knob::textStripHeight() const { return juce::jmin (getHeight(), 36); }
 

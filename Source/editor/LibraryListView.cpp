@@ -119,7 +119,7 @@ void EkkoraEditor::revealActiveRow()
     }
 }
 
-void EkkoraEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
+void EkkoraEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected)
 {
     if (! juce::isPositiveAndBelow (row, entries.size()))
         return;
@@ -136,6 +136,10 @@ void EkkoraEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int 
         paintActiveCard (g, card, hovered);
     else if (hovered)
         ek::glassPanel (g, card, 14.0f, 1.0f);
+
+    // The selection shows only as the keyboard's place in the list; the loaded room keeps its bar.
+    if (rowIsSelected && focusRing.showsFocusOf (list))
+        ek::focusRing (g, card.reduced (1.0f), 13.0f);
 
     const auto thumbColumn = juce::jmin (cardWidth, 46.0f);
     paintThumbnail (g, { 6.0f + (thumbColumn - thumbSize) / 2.0f, 3.0f + (cardHeight - thumbSize) / 2.0f, thumbSize, thumbSize },
@@ -159,4 +163,19 @@ void EkkoraEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int 
 void EkkoraEditor::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
     loadFromLibrary (row);
+}
+
+void EkkoraEditor::returnKeyPressed (int lastRowSelected)
+{
+    loadFromLibrary (lastRowSelected);
+}
+
+juce::String EkkoraEditor::getNameForRow (int row)
+{
+    if (! juce::isPositiveAndBelow (row, entries.size()))
+        return {};
+
+    const auto& entry = entries.getReference (row);
+    const auto details = entryDetailsText (entry).replace (ek::dot, ", ");
+    return details.isEmpty() ? entry.name : entry.name + ", " + details;
 }

@@ -55,6 +55,17 @@ void glassPanel (juce::Graphics& g, juce::Rectangle<float> r, float radius, floa
     g.drawRoundedRectangle (r.reduced (0.5f), radius, 1.0f);
 }
 
+void focusRing (juce::Graphics& g, juce::Rectangle<float> r, float cornerSize)
+{
+    const auto across = [r] (float alphaFactor)
+    { return accentGradient ({ r.getX(), r.getCentreY() }, { r.getRight(), r.getCentreY() }, alphaFactor); };
+
+    g.setGradientFill (across (0.35f));
+    g.drawRoundedRectangle (r, cornerSize, 5.0f);
+    g.setGradientFill (across (1.0f));
+    g.drawRoundedRectangle (r, cornerSize, 2.0f);
+}
+
 const juce::Image& backdrop()
 {
     static const juce::Image image = decode (EkkoraArt::aurora_jpg, EkkoraArt::aurora_jpgSize);

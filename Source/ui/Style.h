@@ -35,6 +35,10 @@ juce::Font display (float size);
 // intensity 1 is the normal panel; larger values brighten all three.
 void glassPanel (juce::Graphics& g, juce::Rectangle<float> r, float radius, float intensity);
 
+// The mark of keyboard focus: a soft accent glow with a crisp accent line on the outline of r, whose
+// corners are rounded by cornerSize (half the height for a pill, half the width of a square for a circle).
+void focusRing (juce::Graphics& g, juce::Rectangle<float> r, float cornerSize);
+
 // Decoded once, on first use; invalid when the embedded bytes cannot be decoded.
 const juce::Image& backdrop();
 const juce::Image& wordmark();

@@ -6,6 +6,7 @@ manager, and the application itself with a home and support folder of its own.
 import os
 import subprocess
 import time
+import xml.etree.ElementTree as ElementTree
 
 from Xlib import X, Xatom, display
 
@@ -82,11 +83,25 @@ class Application:
         self.display.sync()
         time.sleep(1.0)
 
-    def keys(self, *names):
-        """Presses keys on the application's window, one after the other."""
+    @staticmethod
+    def keys(*names):
+        """Presses keys, one after the other, on the window that has the focus."""
         for name in names:
-            subprocess.run(["xdotool", "key", "--window", str(self.window.id), name], check=True)
+            subprocess.run(["xdotool", "key", name], check=True)
             time.sleep(0.25)
+
+    def focus(self):
+        """Activates the window as a click on it would, so that keys go to it."""
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(self.window.id)], check=True)
+        time.sleep(0.5)
+
+    def close(self):
+        """Closes the window as a user does, with the close button at the right of its title bar."""
+        geometry = self.window.get_geometry()
+        position = self.window.translate_coords(self.display.screen().root, 0, 0)
+        subprocess.run(["xdotool", "mousemove", str(-position.x + geometry.width - 17), str(-position.y + 13),
+                        "click", "1"], check=True)
+        self.process.wait(timeout=30)
 
     def quit(self):
         if self.process.poll() is None:
@@ -96,3 +111,23 @@ class Application:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+JUCE_BASE64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+
+
+def saved_state(home):
+    """The processor's state as the application saved it on quitting: the XML inside "filterState"."""
+    settings = ElementTree.parse(os.path.join(home, ".config", "Ekkora.settings")).getroot()
+    text = next(value.get("val") for value in settings.iter("VALUE") if value.get("name") == "filterState")
+    # The framework's own base64: a byte count, a dot, then 6 bits per character, least significant first.
+    count, _, chars = text.partition(".")
+    data = bytearray(int(count))
+    for index, char in enumerate(chars):
+        value = JUCE_BASE64.index(char)
+        for bit in range(6):
+            position = index * 6 + bit
+            if value & (1 << bit) and position // 8 < len(data):
+                data[position // 8] |= 1 << (position % 8)
+    # "VC2!", the XML's length, the XML, a zero byte.
+    return ElementTree.fromstring(bytes(data[8:]).rstrip(b"\0").decode("utf-8"))
