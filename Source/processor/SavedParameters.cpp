@@ -43,12 +43,25 @@ float restoredValue (const juce::var& saved, const juce::RangedAudioParameter& p
 
 juce::ValueTree sanitisedParameterState (const juce::ValueTree& saved, juce::AudioProcessorValueTreeState& parameters)
 {
-    static const juce::Identifier id ("id"), value ("value");
+    // The names the framework gives a parameter's entry and its properties.
+    static const juce::Identifier entry ("PARAM"), id ("id"), value ("value");
     auto state = saved.createCopy();
 
     for (auto child : state)
         if (auto* parameter = parameters.getParameter (child.getProperty (id).toString()))
             child.setProperty (value, restoredValue (child.getProperty (value), *parameter), nullptr);
+
+    // A parameter the state does not hold (a session saved before it existed, or a damaged one) takes
+    // its default too; left out, the framework would give it an entry without a value, and the state
+    // saved next would differ from the one saved after it.
+    for (auto* parameter : parameters.processor.getParameters())
+    {
+        const auto& ranged = *static_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (! state.getChildWithProperty (id, ranged.paramID).isValid())
+            state.appendChild (juce::ValueTree (entry, { { id, ranged.paramID }, { value, restoredValue ({}, ranged) } }),
+                               nullptr);
+    }
 
     return state;
 }

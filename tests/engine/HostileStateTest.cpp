@@ -37,6 +37,23 @@ juce::MemoryBlock stateWithValue (const juce::String& id, const juce::String& te
     return hostile;
 }
 
+// A state whose entry for the parameter is gone: a session saved before the parameter existed, or one
+// damaged on the way.
+juce::MemoryBlock stateWithout (const juce::String& id)
+{
+    EkkoraProcessor source;
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    auto* params = xml->getChildByName ("PARAMS");
+    params->removeChildElement (params->getChildByAttribute ("id", id), true);
+
+    juce::MemoryBlock damaged;
+    juce::AudioProcessor::copyXmlToBinary (*xml, damaged);
+    return damaged;
+}
+
 float defaultOf (juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getDefaultValue());
@@ -117,6 +134,29 @@ TEST (RestoredParameters, NonFiniteOrForeignValuesTakeTheDefaultNumbersAreHeldIn
             EXPECT_LE (value, range.end) << id << " = " << c.text;
             EXPECT_NEAR (value, expected, 1e-4f * (range.end - range.start)) << id << " = " << c.text;
         }
+    }
+}
+
+// Found by fuzzing: the framework gave a missing parameter an entry without a value, so the state saved
+// after such a restore differed from the one saved after restoring that.
+TEST (RestoredParameters, AParameterTheStateLeavesOutTakesItsDefaultAndIsSavedWithIt)
+{
+    EkkoraProcessor processor;
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto& ranged = *dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ranged.setValueNotifyingHost (ranged.getDefaultValue() > 0.5f ? 0.0f : 1.0f);
+        const auto damaged = stateWithout (ranged.paramID);
+        processor.setStateInformation (damaged.getData(), (int) damaged.getSize());
+
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (ranged.paramID)->load(), defaultOf (ranged)) << ranged.paramID;
+
+        juce::MemoryBlock saved, savedAgain;
+        processor.getStateInformation (saved);
+        processor.setStateInformation (saved.getData(), (int) saved.getSize());
+        processor.getStateInformation (savedAgain);
+        EXPECT_EQ (saved, savedAgain) << ranged.paramID;
     }
 }
 
