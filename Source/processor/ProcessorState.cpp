@@ -113,9 +113,14 @@ bool EkkoraProcessor::restoreRoom (const juce::ValueTree& state)
     if (! decodeBase64 (saved, compressed) || ! inflateBounded (compressed, bytes))
         return false;
 
+    // Hosts hand back the state they hold again and again (on undo, on activation): the room already
+    // playing is kept, and only what the restored parameters changed is rebuilt, as the timer would,
+    // instead of a whole build and a fade to the same sound.
     juce::String ignored;
 
-    if (! makeRoomCurrent (bytes, ignored))
+    if (room != nullptr && room->fileBytes == bytes)
+        rebuildChangedMaterial();
+    else if (! makeRoomCurrent (bytes, ignored))
         return false;
 
     // A path that is not absolute can only come from a foreign state; it is read against the

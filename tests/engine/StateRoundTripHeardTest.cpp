@@ -80,3 +80,43 @@ TEST (StateRoundTrip, RestoredProcessorRendersBitIdenticalAudioInEveryMode)
         }
     }
 }
+
+// A host may hand a plug-in the state of the room it already holds (on undo, say). The room is kept,
+// and what the restored parameters changed is rebuilt at once: once the change has faded in, during
+// silence here, an impulse is answered exactly as by a processor that restored the state afresh.
+TEST (StateRoundTrip, RestoringTheRoomItHoldsRebuildsWhatTheParametersChanged)
+{
+    fixtures::RoomSpec room;
+    room.left = fixtures::decayingNoise (14400, 40, 48000, 0.25, 8);
+    room.right = fixtures::decayingNoise (14400, 40, 48000, 0.25, 9);
+    room.taps = { { 0.003, 0.8 }, { 0.007, 1.0 } };
+    room.tone = { { 60.0, 5.0 }, { 700.0, -2.0 }, { 6000.0, 3.0 } };
+
+    for (float mode : { 0.0f, 1.0f, 2.0f })
+    {
+        EkkoraProcessor saved;
+        ASSERT_TRUE (fixtures::load (saved, room));
+        setEverythingAwayFromDefaults (saved, mode);
+        juce::MemoryBlock state;
+        saved.getStateInformation (state);
+
+        EkkoraProcessor afresh, holding;
+        afresh.setStateInformation (state.getData(), (int) state.getSize());
+        afresh.prepareToPlay (harness::rate, 512);
+        ASSERT_TRUE (fixtures::load (holding, room));
+        holding.prepareToPlay (harness::rate, 512);
+        holding.setStateInformation (state.getData(), (int) state.getSize());
+
+        juce::AudioBuffer<float> heardAfresh (2, 96000), heardHolding (2, 96000);
+        heardAfresh.clear();
+        heardAfresh.setSample (0, 48000, 1.0f);
+        heardAfresh.setSample (1, 48000, 1.0f);
+        heardHolding.makeCopyOf (heardAfresh);
+        harness::render (afresh, heardAfresh);
+        harness::render (holding, heardHolding);
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (std::memcmp (heardAfresh.getReadPointer (c), heardHolding.getReadPointer (c), sizeof (float) * 96000), 0)
+                << "mode " << mode << ", channel " << c;
+    }
+}
