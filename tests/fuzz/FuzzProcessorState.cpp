@@ -19,11 +19,14 @@ void require (bool condition)
         std::abort();
 }
 
+// Made once and never destroyed: the fuzzer ends the process with exit(), and tearing the framework
+// down from there would run after some of its own statics are gone.
 EkkoraProcessor& processor()
 {
-    static juce::ScopedJuceInitialiser_GUI framework;
-    static EkkoraProcessor instance;
-    return instance;
+    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    static auto* instance = new EkkoraProcessor();
+    juce::ignoreUnused (framework);
+    return *instance;
 }
 
 juce::MemoryBlock blobFor (const uint8_t* data, size_t size)
