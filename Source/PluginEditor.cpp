@@ -30,6 +30,7 @@ EkkoraEditor::EkkoraEditor (EkkoraProcessor& p)
     addKnobs();
     setUpKeyboard();
     setUpAccessibility();
+    addPanels();
     // A linked service syncs at once when a window opens, then every 30 s while one is open.
     link->addChangeListener (this);
     ++link->openViews;
@@ -72,6 +73,79 @@ void EkkoraEditor::addLibraryControls()
 
     openButton.onClick = [this] { openFile(); };
     folderButton.onClick = [this] { revealLibrary(); };
+    linkButton.onClick = [this] { openPanel (linkPanel); };
+    communityButton.onClick = [this] { openPanel (communityPanel); };
+}
+
+// Added last, so that an open panel lies above every control; Tab stays inside it while it is open.
+void EkkoraEditor::addPanels()
+{
+    for (auto* panel : panels())
+    {
+        addChildComponent (panel);
+        panel->setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    }
+
+    linkPanel.onClose = [this] { closePanel (linkPanel); };
+    communityPanel.onClose = [this] { closePanel (communityPanel); };
+    communityPanel.onLinkPhone = [this] { openPanel (linkPanel); };
+}
+
+std::array<juce::Component*, 2> EkkoraEditor::panels()
+{
+    return { &linkPanel, &communityPanel };
+}
+
+void EkkoraEditor::openPanel (juce::Component& panel)
+{
+    rememberFocusOutsidePanels();
+
+    // One panel at a time.
+    for (auto* other : panels())
+        if (other != &panel)
+            other->setVisible (false);
+
+    panel.setBounds (getLocalBounds());
+    panel.setVisible (true);
+    panel.toFront (true);
+}
+
+// A panel opened from another one gives the keyboard back to what had it before the first.
+void EkkoraEditor::rememberFocusOutsidePanels()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused == nullptr || ! isParentOf (focused))
+        return;
+
+    for (auto* panel : panels())
+        if (panel->isParentOf (focused))
+            return;
+
+    focusBeforePanel = focused;
+}
+
+void EkkoraEditor::closePanel (juce::Component& panel)
+{
+    panel.setVisible (false);
+
+    if (focusBeforePanel != nullptr && focusBeforePanel->isShowing())
+        focusBeforePanel->grabKeyboardFocus();
+}
+
+// An open panel keeps the keyboard, else the first control of the window takes it.
+void EkkoraEditor::focusFirstControl()
+{
+    for (auto* panel : panels())
+    {
+        if (panel->isVisible())
+        {
+            panel->grabKeyboardFocus();
+            return;
+        }
+    }
+
+    grabKeyboardFocus();
 }
 
 void EkkoraEditor::addModeControls()
@@ -192,6 +266,10 @@ void EkkoraEditor::resized()
     folderButton.setBounds (136, height - 94, 112, 38);
     layoutModeRow();
     display.setBounds (278, 134, width - 296, 266);
+
+    for (auto* panel : panels())
+        panel->setBounds (getLocalBounds());
+
     layoutKnobs();
 }
 

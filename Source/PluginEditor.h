@@ -1,15 +1,18 @@
 #pragma once
 
 #include "editor/BackgroundLibraryScan.h"
+#include "editor/CommunityPanel.h"
 #include "editor/Display.h"
 #include "editor/FixedWindowSize.h"
 #include "editor/Knob.h"
+#include "editor/LinkPanel.h"
 #include "editor/RowHover.h"
 #include "editor/WindowFocusHandoff.h"
 #include "link/LinkService.h"
 #include "processor/ParameterIds.h"
 #include "rooms/LibraryScan.h"
 #include "ui/EkkoraLookAndFeel.h"
+#include "ui/EscapeCloses.h"
 #include "ui/FocusRing.h"
 #include "ui/SpaceClicksButton.h"
 
@@ -106,6 +109,9 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linearAttachment;
     juce::SharedResourcePointer<LinkService> link;
+    // Laid over the whole window, one at a time, by "Link your phone" and "Community".
+    LinkPanel linkPanel { *link };
+    CommunityPanel communityPanel { *link };
     // The library row under the mouse, drawn lit.
     RowHover rowHover { list };
     // Marks the control with the keyboard focus while the keyboard is in use.
@@ -127,7 +133,12 @@ private:
     SpaceClicksButton spaceClicks;
 
     // The application's window hands the keyboard focus it takes on to the first control.
-    WindowFocusHandoff windowFocus { *this, [this] { grabKeyboardFocus(); } };
+    WindowFocusHandoff windowFocus { *this, [this] { focusFirstControl(); } };
+
+    // Escape closes the open panel; closing gives the keyboard back to what had it before.
+    EscapeCloses linkPanelEscape { linkPanel, [this] { closePanel (linkPanel); } };
+    EscapeCloses communityPanelEscape { communityPanel, [this] { closePanel (communityPanel); } };
+    juce::Component::SafePointer<juce::Component> focusBeforePanel;
 
     // Rescans after the link service announced a change, off the message thread; the rows arrive here.
     BackgroundLibraryScan linkRescan { [this] (juce::Array<Entry> rows) { takeRescannedRows (std::move (rows)); } };
@@ -136,6 +147,12 @@ private:
     void addLibraryControls();
     void addModeControls();
     void addKnobs();
+    void addPanels();
+    std::array<juce::Component*, 2> panels();
+    void openPanel (juce::Component& panel);
+    void rememberFocusOutsidePanels();
+    void closePanel (juce::Component& panel);
+    void focusFirstControl();
     void setUpKeyboard();
     void setUpAccessibility();
     void keyboardFocusMoved();
