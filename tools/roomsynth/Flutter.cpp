@@ -3,6 +3,7 @@
 #include "ImageSources.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,39 @@ namespace
 // The near-axial cone: paths within this of the pair's normal keep striking the pair's walls almost
 // squarely and stay bunched into one echo per crossing; the rest belong to the diffuse tail.
 constexpr double coneTangent = 0.3;
+
+// Echoes this far (160 dB) below the direct sound are far below anything a stored sample keeps; in
+// long files most of the cone's paths have struck the other walls often enough to be that quiet.
+constexpr double negligibleDb = -160.0;
+
+// Per surface, in dB, the most of its amplitude a path keeps at one strike, in the best band.
+std::array<double, 6> strongestReflectionsDb (const RoomAcoustics& acoustics)
+{
+    std::array<double, 6> keptDb {};
+
+    for (int s = 0; s < 6; ++s)
+    {
+        double kept = 0.0;
+
+        for (int b = 0; b < bandCount; ++b)
+            kept = std::max (kept, (1.0 - std::min (acoustics.absorption[s][b], 0.999)) * acoustics.specular[s][b]);
+
+        keptDb[s] = 10.0 * std::log10 (std::max (kept, 1e-30));
+    }
+
+    return keptDb;
+}
+
+// An upper bound on a path's loudest band against the direct sound's, before the air takes its share.
+double boundDb (const std::array<double, 6>& keptDb, const int (&hits)[6], double r, double directDistance)
+{
+    double db = 20.0 * std::log10 (directDistance / r);
+
+    for (int s = 0; s < 6; ++s)
+        db += keptDb[s] * hits[s];
+
+    return db;
+}
 
 // Unit-area Gaussian spread of one echo over neighbouring samples, every band alike.
 void addSpreadEcho (Canvas& canvas, double seconds, const BandValues& amplitude, double spreadSeconds)
@@ -51,6 +85,8 @@ void addFlutter (const RoomModel& model, const RoomAcoustics& acoustics, Canvas&
     const auto first = axisImages (model.source[across[0]], model.listener[across[0]], model.size[across[0]], coneTangent * reach);
     const auto second = axisImages (model.source[across[1]], model.listener[across[1]], model.size[across[1]], coneTangent * reach);
     const auto along = axisImages (model.source[axis], model.listener[axis], span, reach);
+    const auto keptDb = strongestReflectionsDb (acoustics);
+    const double directDistance = acoustics.directSeconds * speedOfSound;
 
     for (const auto& a : along)
     {
@@ -82,6 +118,10 @@ void addFlutter (const RoomModel& model, const RoomAcoustics& acoustics, Canvas&
                 hits[2 * across[0] + 1] = u.highHits;
                 hits[2 * across[1]] = v.lowHits;
                 hits[2 * across[1] + 1] = v.highHits;
+
+                if (boundDb (keptDb, hits, r, directDistance) < negligibleDb)
+                    continue;
+
                 auto gain = specularPathGain (model, acoustics, r, hits);
 
                 for (auto& g : gain)

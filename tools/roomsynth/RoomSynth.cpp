@@ -115,12 +115,16 @@ SynthesizedRoom synthesizeRoom (const RoomModel& model, double seconds, double s
     highPass (room.response, sampleRate);
     normalisePeak (room.response);
 
-    const auto noise = makeBackgroundNoise (model.noise, frames, sampleRate, random);
+    room.decay = room.response;
+    auto captured = model.noise;
+    captured.levelDbfs -= sweepGainDb;
+    const auto noise = makeBackgroundNoise (captured, frames, sampleRate, random);
 
     for (std::size_t i = 0; i < frames; ++i)
         room.response[i] += noise[i];
 
     fadeOut (room.response, sampleRate);
+    fadeOut (room.decay, sampleRate);
     return room;
 }
 

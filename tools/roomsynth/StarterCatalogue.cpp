@@ -32,16 +32,18 @@ RoomModel auditorium()
 
 RoomModel backSeat()
 {
+    // A taxi's back seat: leather, rubber mats and a glass roof keep the middle and the top from
+    // dying much faster than the bass, which the thin steel of the doors and the roof takes instead.
     RoomModel m;
     m.size = { 2.6, 1.45, 1.1 };
     m.source = { 1.0, 0.45, 0.85 };   // the driver's head
     m.listener = { 2.0, 1.0, 0.85 };  // the passenger behind
-    m.surfaces = { of ({ { glassPlate, 0.6 }, { plasticSeats, 0.4 } }),    // windscreen and dashboard
-                   of ({ { carSeats, 0.6 }, { glassPlate, 0.4 } }),        // rear bench and rear window
-                   of ({ { glassPlate, 0.5 }, { plasticSeats, 0.3 }, { carHeadliner, 0.2 } }),
-                   of ({ { glassPlate, 0.5 }, { plasticSeats, 0.3 }, { carHeadliner, 0.2 } }),
-                   of ({ { carpetHeavy, 0.5 }, { carSeats, 0.5 } }),
-                   of ({ { carHeadliner, 1.0 } }) };
+    m.surfaces = { of ({ { glassPlate, 0.6 }, { carTrim, 0.4 } }),         // windscreen and dashboard
+                   of ({ { leatherSeats, 0.6 }, { glassPlate, 0.4 } }),    // rear bench and rear window
+                   of ({ { glassPlate, 0.5 }, { carTrim, 0.3 }, { carHeadliner, 0.2 } }),
+                   of ({ { glassPlate, 0.5 }, { carTrim, 0.3 }, { carHeadliner, 0.2 } }),
+                   of ({ { rubberFloor, 0.5 }, { leatherSeats, 0.5 } }),
+                   of ({ { carHeadliner, 0.5 }, { glassPlate, 0.5 } }) };
     m.scattering = 0.6;
     m.jitterMs = 0.05;
     m.noise = { -74.0, -5.0, 40.0, {} };
@@ -115,10 +117,10 @@ RoomModel dryCleaners()
     m.source = { 1.5, 2.2, 1.6 };    // at the counter
     m.listener = { 4.5, 2.0, 1.5 };  // among the garment rails
     m.surfaces = { of ({ { glassWindow, 0.7 }, { woodPanel, 0.3 } }),
-                   of ({ { hangingClothes, 0.9 }, { gypsumBoard, 0.1 } }),
-                   of ({ { hangingClothes, 0.6 }, { gypsumBoard, 0.4 } }),
-                   of ({ { hangingClothes, 0.5 }, { gypsumBoard, 0.5 } }),
-                   of ({ { linoleum, 0.7 }, { hangingClothes, 0.3 } }),
+                   of ({ { garmentRails, 0.9 }, { gypsumBoard, 0.1 } }),
+                   of ({ { garmentRails, 0.6 }, { gypsumBoard, 0.4 } }),
+                   of ({ { garmentRails, 0.5 }, { gypsumBoard, 0.5 } }),
+                   of ({ { linoleum, 0.7 }, { garmentRails, 0.3 } }),
                    of ({ { acousticTile, 0.2 }, { gypsumBoard, 0.8 } }) };
     m.pathTransmission = { 1.0, 1.0, 0.92, 0.75, 0.5, 0.35, 0.28, 0.22, 0.2 };
     m.scattering = 0.7;
@@ -171,16 +173,18 @@ RoomModel kitchenPantry()
 
 RoomModel kitchen()
 {
+    // An older house: the outside wall and the ceiling are plaster on masonry, so the bass lasts as
+    // long as the middle; only the partitions are drywall.
     RoomModel m;
     m.size = { 4.5, 3.6, 2.6 };
     m.source = { 1.2, 1.4, 1.5 };
     m.listener = { 3.3, 2.2, 1.4 };
     m.surfaces = { of ({ { cabinets, 0.6 }, { tile, 0.4 } }),               // counter run and splashback
-                   of ({ { gypsumBoard, 0.4 }, { glassWindow, 0.3 }, { curtains, 0.3 } }),
+                   of ({ { plaster, 0.4 }, { glassWindow, 0.3 }, { curtains, 0.3 } }),     // the outside wall
                    of ({ { cabinets, 0.5 }, { metalPanel, 0.2 }, { gypsumBoard, 0.3 } }),
                    of ({ { gypsumBoard, 0.5 }, { woodPanel, 0.2 }, { shelvedGoods, 0.3 } }),
                    of ({ { tile, 0.45 }, { woodPanel, 0.15 }, { carpetHeavy, 0.25 }, { sofa, 0.15 } }),  // rug, cushioned chairs
-                   of ({ { gypsumBoard, 1.0 } }) };
+                   of ({ { plaster, 1.0 } }) };
     m.scattering = 0.4;
     m.noise = { -88.0, -3.0, 40.0, { { 60.0, -12.0 } } }; // the refrigerator
     m.leakHz = 40.0; // open to the dining room
@@ -203,7 +207,7 @@ RoomModel laundromat()
                    of ({ { tile, 0.8 }, { plasticSeats, 0.2 } }),
                    of ({ { acousticTile, 1.0 } }) };
     m.scattering = 0.7;
-    m.flutter = { 0, 0.2, 0.02 };
+    m.flutter = { 0, 0.18, 0.02 };  // smooth glass and painted block: most of each slap comes back
     m.noise = { -80.0, -2.0, 40.0, { { 60.0, -10.0 }, { 120.0, -12.0 } } }; // machines running
     m.seed = 110;
     return m;
@@ -220,7 +224,7 @@ RoomModel livingRoom()
                    of ({ { gypsumBoard, 0.7 }, { sofa, 0.3 } }),
                    of ({ { gypsumBoard, 0.9 }, { woodPanel, 0.1 } }),
                    of ({ { woodFloor, 0.5 }, { carpetHeavy, 0.35 }, { sofa, 0.15 } }),
-                   of ({ { gypsumBoard, 1.0 } }) };
+                   of ({ { plaster, 1.0 } }) };  // plaster on the slab: it leaves the bass alone
     m.scattering = 0.45;
     m.noise = { -81.0, -4.0, 40.0, {} };
     m.leakHz = 45.0; // the wide doorway to the hall
@@ -234,12 +238,13 @@ RoomModel longHallway()
     m.size = { 30.0, 2.1, 2.7 };
     m.source = { 4.0, 0.8, 1.6 };
     m.listener = { 9.0, 1.4, 1.5 };
-    m.surfaces = { of ({ { plaster, 0.6 }, { woodPanel, 0.4 } }),
-                   of ({ { plaster, 0.6 }, { woodPanel, 0.4 } }),
-                   of ({ { plaster, 0.6 }, { woodPanel, 0.37 }, { fabricPanels, 0.03 } }),  // doors, notice boards
-                   of ({ { plaster, 0.6 }, { woodPanel, 0.37 }, { fabricPanels, 0.03 } }),
+    // Plastered masonry with a door every few metres: the doors' panels are all that take the bass.
+    m.surfaces = { of ({ { plaster, 0.7 }, { woodPanel, 0.3 } }),
+                   of ({ { plaster, 0.7 }, { woodPanel, 0.3 } }),
+                   of ({ { plaster, 0.67 }, { woodPanel, 0.3 }, { fabricPanels, 0.03 } }),  // doors, notice boards
+                   of ({ { plaster, 0.67 }, { woodPanel, 0.3 }, { fabricPanels, 0.03 } }),
                    of ({ { linoleum, 1.0 } }),
-                   of ({ { gypsumBoard, 1.0 } }) };
+                   of ({ { plaster, 1.0 } }) };
     m.scattering = 0.25;
     m.earlyMs = 180.0;  // the far end's echoes belong to the hallway
     m.flutter = { 1, 0.05, 0.02 };
@@ -250,14 +255,15 @@ RoomModel longHallway()
 
 RoomModel movieTheater()
 {
+    // Lined as cinemas are: deep enough behind the fabric that the bass dies with the dialogue.
     RoomModel m;
     m.size = { 22.0, 15.0, 9.0 };
     m.source = { 1.0, 7.5, 4.5 };    // behind the screen
     m.listener = { 12.0, 7.0, 1.2 };
-    m.surfaces = { of ({ { fabricPanels, 1.0 } }),
-                   of ({ { fabricPanels, 0.9 }, { glassWindow, 0.1 } }),  // projection ports
-                   of ({ { fabricPanels, 0.8 }, { gypsumBoard, 0.2 } }),
-                   of ({ { fabricPanels, 0.8 }, { gypsumBoard, 0.2 } }),
+    m.surfaces = { of ({ { cinemaWallLining, 1.0 } }),
+                   of ({ { cinemaWallLining, 0.9 }, { glassWindow, 0.1 } }),  // projection ports
+                   of ({ { cinemaWallLining, 0.8 }, { gypsumBoard, 0.2 } }),
+                   of ({ { cinemaWallLining, 0.8 }, { gypsumBoard, 0.2 } }),
                    of ({ { theaterSeats, 0.8 }, { carpetHeavy, 0.2 } }),
                    of ({ { acousticTile, 0.6 }, { gypsumBoard, 0.4 } }) };
     m.scattering = 0.5;
@@ -277,7 +283,7 @@ RoomModel parkStreetPlatform()
                    of ({ { tile, 0.7 }, { concreteBare, 0.3 } }),
                    of ({ { concreteBare, 0.6 }, { tile, 0.4 } }),
                    of ({ { concreteBare, 0.5 }, { trackBed, 0.5 } }),
-                   of ({ { concretePainted, 0.8 }, { metalPanel, 0.2 } }) };
+                   of ({ { concretePainted, 0.5 }, { metalPanel, 0.5 } }) };  // cladding over the tracks takes the rumble
     m.scattering = 0.7;  // columns, benches, stairs
     m.jitterMs = 0.3;
     m.noise = { -76.0, -4.0, 40.0, { { 60.0, -14.0 } } }; // distant trains and fans
@@ -317,7 +323,7 @@ RoomModel schoolGym()
                    of ({ { concreteBlock, 0.7 }, { glassWindow, 0.1 }, { woodPanel, 0.2 } }),
                    of ({ { concreteBlock, 0.7 }, { glassWindow, 0.1 }, { woodPanel, 0.2 } }),
                    of ({ { woodFloor, 0.9 }, { sofa, 0.1 } }),              // mats
-                   of ({ { acousticTile, 0.4 }, { metalPanel, 0.6 } }) };   // insulated steel deck
+                   of ({ { fabricPanels, 0.4 }, { concretePainted, 0.6 } }) };  // panels fixed to the concrete roof leave the bass
     m.scattering = 0.5;
     m.jitterMs = 0.2;
     m.flutter = { 1, 0.3, 0.05 };
@@ -332,9 +338,11 @@ RoomModel showerStall()
     m.size = { 0.95, 0.95, 2.2 };
     m.source = { 0.45, 0.5, 1.6 };
     m.listener = { 0.7, 0.3, 1.5 };
+    // A glass cubicle against the tiled wall: glass takes a little more of the middle than tile does
+    // and no more of the top, so the stall rings evenly instead of mainly around 1 kHz.
     m.surfaces = { of ({ { tile, 1.0 } }),
-                   of ({ { tile, 1.0 } }),
-                   of ({ { tile, 1.0 } }),
+                   of ({ { glassPlate, 0.9 }, { metalPanel, 0.1 } }),
+                   of ({ { glassPlate, 0.9 }, { metalPanel, 0.1 } }),
                    of ({ { glassPlate, 0.9 }, { metalPanel, 0.1 } }),   // door
                    of ({ { tile, 0.9 }, { metalPanel, 0.1 } }),
                    of ({ { plaster, 1.0 } }) };
@@ -357,7 +365,7 @@ RoomModel tiledBathroom()
                    of ({ { tile, 1.0 } }),
                    of ({ { tile, 0.8 }, { curtains, 0.2 } }),     // towels, shower curtain
                    of ({ { tile, 1.0 } }),
-                   of ({ { gypsumBoard, 1.0 } }) };
+                   of ({ { plaster, 0.85 }, { gypsumBoard, 0.15 } }) };  // the slab, and a box round the fan's duct
     m.scattering = 0.25;
     m.jitterMs = 0.03;
     m.noise = { -86.0, -3.0, 40.0, { { 120.0, -15.0 } } }; // extractor fan
@@ -380,8 +388,11 @@ RoomModel twoCarGarage()
                    of ({ { concretePainted, 0.9 }, { woodPanel, 0.1 } }),
                    of ({ { concreteBare, 0.8 }, { carSeats, 0.2 } }),       // the parked car
                    of ({ { gypsumBoard, 0.3 }, { acousticTile, 0.7 } }) };  // bare insulation between the joists
-    m.scattering = 0.6;
-    m.flutter = { 1, 0.02, 0.02 };
+    // Flat door, slab and shelf fronts scatter little. The slap loses a little more at each side
+    // wall, to the bench and the tools hung there, and so is over in about the time the rest is:
+    // with nearly all of it kept, the middle octaves would ring on for seconds after the room.
+    m.scattering = 0.3;
+    m.flutter = { 1, 0.08, 0.02 };
     m.noise = { -76.0, -4.0, 40.0, {} }; // the street outside
     m.seed = 119;
     return m;
@@ -398,7 +409,7 @@ RoomModel wineBar()
                    of ({ { brick, 0.5 }, { sofa, 0.5 } }),              // banquettes
                    of ({ { woodPanel, 0.6 }, { sofa, 0.4 } }),
                    of ({ { woodFloor, 0.7 }, { carpetThin, 0.3 } }),
-                   of ({ { acousticTile, 0.5 }, { woodPanel, 0.5 } }) };
+                   of ({ { acousticTile, 0.25 }, { woodPanel, 0.75 } }) };  // boarded, with panels over the bar
     m.scattering = 0.6;
     m.jitterMs = 0.15;
     m.noise = { -81.0, -4.0, 40.0, { { 60.0, -12.0 } } }; // the wine fridge
@@ -415,26 +426,26 @@ StarterRoom entry (const char* fileName, const char* name, const char* type, con
 const std::vector<StarterRoom>& starterRooms()
 {
     static const std::vector<StarterRoom> rooms {
-        entry ("auditorium.ekkora", "Auditorium", "reverb", "standard", 0.87, auditorium()),
-        entry ("back-seat.ekkora", "Back Seat", "eq", "weird", 0.54, backSeat()),
-        entry ("bedroom.ekkora", "Bedroom", "reverb", "standard", 0.88, bedroom()),
-        entry ("classroom.ekkora", "Classroom", "reverb", "standard", 1.16, classroom()),
-        entry ("concrete-stairwell.ekkora", "Concrete Stairwell", "reverb", "standard", 1.99, concreteStairwell()),
-        entry ("dry-cleaner-s.ekkora", "Dry Cleaner's", "eq", "weird", 0.70, dryCleaners()),
-        entry ("ice-cream-parlor.ekkora", "Ice Cream Parlor", "reverb", "weird", 0.51, iceCreamParlor()),
-        entry ("kitchen-pantry.ekkora", "Kitchen Pantry", "eq", "weird", 0.58, kitchenPantry()),
-        entry ("kitchen.ekkora", "Kitchen", "reverb", "standard", 0.70, kitchen()),
-        entry ("laundromat.ekkora", "Laundromat", "delay", "weird", 0.44, laundromat()),
-        entry ("living-room.ekkora", "Living Room", "reverb", "standard", 0.93, livingRoom()),
-        entry ("long-hallway.ekkora", "Long Hallway", "reverb", "standard", 1.66, longHallway()),
-        entry ("movie-theater.ekkora", "Movie Theater", "eq", "standard", 0.55, movieTheater()),
-        entry ("park-street-platform.ekkora", "Park Street Platform", "reverb", "weird", 1.98, parkStreetPlatform()),
-        entry ("red-line-train.ekkora", "Red Line Train", "delay", "weird", 1.98, redLineTrain()),
-        entry ("school-gym.ekkora", "School Gym", "reverb", "standard", 1.78, schoolGym()),
-        entry ("shower-stall.ekkora", "Shower Stall", "reverb", "weird", 1.99, showerStall()),
-        entry ("tiled-bathroom.ekkora", "Tiled Bathroom", "reverb", "standard", 1.98, tiledBathroom()),
-        entry ("two-car-garage.ekkora", "Two-Car Garage", "delay", "standard", 1.47, twoCarGarage()),
-        entry ("wine-bar.ekkora", "Wine Bar", "reverb", "standard", 0.48, wineBar()),
+        entry ("auditorium.ekkora", "Auditorium", "reverb", "standard", 1.35, auditorium()),
+        entry ("back-seat.ekkora", "Back Seat", "eq", "weird", 0.38, backSeat()),
+        entry ("bedroom.ekkora", "Bedroom", "reverb", "standard", 0.61, bedroom()),
+        entry ("classroom.ekkora", "Classroom", "reverb", "standard", 1.58, classroom()),
+        entry ("concrete-stairwell.ekkora", "Concrete Stairwell", "reverb", "standard", 3.12, concreteStairwell()),
+        entry ("dry-cleaner-s.ekkora", "Dry Cleaner's", "eq", "weird", 0.38, dryCleaners()),
+        entry ("ice-cream-parlor.ekkora", "Ice Cream Parlor", "reverb", "weird", 0.81, iceCreamParlor()),
+        entry ("kitchen-pantry.ekkora", "Kitchen Pantry", "eq", "weird", 0.36, kitchenPantry()),
+        entry ("kitchen.ekkora", "Kitchen", "reverb", "standard", 0.97, kitchen()),
+        entry ("laundromat.ekkora", "Laundromat", "delay", "weird", 2.21, laundromat()),
+        entry ("living-room.ekkora", "Living Room", "reverb", "standard", 0.87, livingRoom()),
+        entry ("long-hallway.ekkora", "Long Hallway", "reverb", "standard", 2.36, longHallway()),
+        entry ("movie-theater.ekkora", "Movie Theater", "eq", "standard", 0.59, movieTheater()),
+        entry ("park-street-platform.ekkora", "Park Street Platform", "reverb", "weird", 3.68, parkStreetPlatform()),
+        entry ("red-line-train.ekkora", "Red Line Train", "delay", "weird", 2.48, redLineTrain()),
+        entry ("school-gym.ekkora", "School Gym", "reverb", "standard", 3.29, schoolGym()),
+        entry ("shower-stall.ekkora", "Shower Stall", "reverb", "weird", 1.68, showerStall()),
+        entry ("tiled-bathroom.ekkora", "Tiled Bathroom", "reverb", "standard", 2.99, tiledBathroom()),
+        entry ("two-car-garage.ekkora", "Two-Car Garage", "delay", "standard", 2.40, twoCarGarage()),
+        entry ("wine-bar.ekkora", "Wine Bar", "reverb", "standard", 0.95, wineBar()),
     };
     return rooms;
 }

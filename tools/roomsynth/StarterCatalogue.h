@@ -16,7 +16,7 @@ struct StarterRoom
     std::string name;
     std::string type;
     std::string kind;
-    double seconds = 0.0;
+    double seconds = 0.0; // long enough for the slowest octave of its decay to fall 80 dB, and no longer
     RoomModel model;
 };
 

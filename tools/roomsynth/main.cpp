@@ -3,6 +3,7 @@
 //   ekkora-roomsynth write <folder> [file name]        all twenty starter files, or one of them
 //   ekkora-roomsynth describe [file name]               model and analysis of each starter room, or of one
 //   ekkora-roomsynth render <room> <dry.wav> <out.wav>  a dry sound through a room file
+#include "DecayEnd.h"
 #include "Render.h"
 #include "RoomSynth.h"
 #include "StarterCatalogue.h"
@@ -90,13 +91,16 @@ void describeRoom (const StarterRoom& room)
     row ("C80", &ekkora::BandAnalysis::c80);
     row ("INR", &ekkora::BandAnalysis::inrDb);
     row ("level", &ekkora::BandAnalysis::levelDb);
-    // The same room without its background noise shows whether the decay itself is over in time.
-    auto quiet = room.model;
-    quiet.noise = { -300.0, 0.0, 40.0, {} };
-    const auto decay = synthesizeRoom (quiet, room.seconds, starterSampleRate).response;
+    // Whether the file runs long enough for the decay itself, without the noise, to be over.
+    std::printf ("\n  %-11s:", "left at end");
+
+    for (double db : decayLeftAtEndDb (synthesized, starterSampleRate))
+        std::printf (" %5.1f", db);
+
+    const std::vector<float> decay (synthesized.decay.begin(), synthesized.decay.end());
     std::printf ("\n  rt60_mid %.3f  end %.1f dB (decay alone %.1f dB, noise %.1f dB)  taps:", analysis.rt60Mid,
-                 endLevelDb (stored, starterSampleRate), endLevelDb (std::vector<float> (decay.begin(), decay.end()), starterSampleRate),
-                 room.model.noise.levelDbfs + 1.0);
+                 endLevelDb (stored, starterSampleRate), endLevelDb (decay, starterSampleRate),
+                 room.model.noise.levelDbfs - sweepGainDb + 1.0);
 
     for (const auto& [t, g] : analysis.taps)
         std::printf (" (%.2f ms, %.3f)", t * 1000.0, g);

@@ -1,9 +1,15 @@
 #include "Canvas.h"
+#include "DecayEnd.h"
 #include "Flutter.h"
 #include "Materials.h"
+#include "Random.h"
 #include "RoomModes.h"
+#include "RoomSynth.h"
 #include "StarterCatalogue.h"
+#include "StarterFiles.h"
 #include "WaveFile.h"
+
+#include "dsp/RoomAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -108,14 +114,21 @@ TEST (RoomModes, BelowTheLowestModeASmallClosedRoomIsAPressureChamber)
     }
 }
 
+MonoSound committedStarter (const StarterRoom& room)
+{
+    MonoSound sound;
+    std::string error;
+    EXPECT_TRUE (readWave (std::string (EKKORA_SOURCE_DIR) + "/Resources/starters/" + room.fileName, sound, error)) << error;
+    return sound;
+}
+
 TEST (StarterFiles, EveryResponseHasDecayedAndFadedToSilenceByItsEnd)
 {
     for (const auto& room : starterRooms())
     {
         SCOPED_TRACE (room.fileName);
-        MonoSound sound;
-        std::string error;
-        ASSERT_TRUE (readWave (std::string (EKKORA_SOURCE_DIR) + "/Resources/starters/" + room.fileName, sound, error)) << error;
+        const auto sound = committedStarter (room);
+        ASSERT_FALSE (sound.samples.empty());
 
         double peak = 0.0;
 
@@ -130,6 +143,66 @@ TEST (StarterFiles, EveryResponseHasDecayedAndFadedToSilenceByItsEnd)
 
         EXPECT_LT (10.0 * std::log10 (tail / static_cast<double> (window) / peak), -60.0);
         EXPECT_EQ (sound.samples.back(), 0.0);
+    }
+}
+
+// What a careful sweep gets: the middle octaves, where the RT60 is read, well clear of the noise.
+TEST (StarterFiles, TheMiddleOctavesLieAtLeast75DecibelsAboveTheirNoise)
+{
+    for (const auto& room : starterRooms())
+    {
+        SCOPED_TRACE (room.fileName);
+        const auto sound = committedStarter (room);
+        ASSERT_FALSE (sound.samples.empty());
+        const auto analysis = ekkora::analyseRoom (sound.samples, sound.sampleRate, "sweep");
+
+        for (const auto& band : analysis.bands)
+            if (band.band == "500" || band.band == "1k")
+                EXPECT_GE (band.inrDb, 75.0) << band.band;
+    }
+}
+
+// An exponential decay of white noise whose end level is known, with and without noise laid over the
+// response: only the start of the decay comes from the response, the end from the decay alone.
+TEST (DecayEnd, ReadsTheDecayAloneAgainstTheStartTheAnalysisFinds)
+{
+    constexpr double rt60 = 0.5, seconds = 0.8;
+    const auto length = static_cast<std::size_t> (seconds * rate);
+
+    for (const double noiseRms : { 0.0, 1e-4 })
+    {
+        Random random (7);
+        SynthesizedRoom room;
+
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            const double decay = random.gaussian() * std::pow (10.0, -3.0 * static_cast<double> (i) / rate / rt60);
+            room.decay.push_back (decay);
+            room.response.push_back (decay + noiseRms * random.gaussian());
+        }
+
+        // The window ends 4 ms before the file and spans 50 ms, over which the decay falls 6 dB: its
+        // mean energy sits 0.34 dB above the level at its middle.
+        const double middle = seconds - 0.004 - 0.025;
+        const double expected = -60.0 * middle / rt60 + 0.34;
+
+        for (double left : decayLeftAtEndDb (room, rate))
+            EXPECT_NEAR (left, expected, 3.0) << noiseRms;
+    }
+}
+
+// A file that ends with its decay still audible cuts it off; one that runs on long after only adds
+// what the noise left; so each ends once its slowest octave is 80 dB down, and not much later.
+TEST (StarterRooms, EachFileEndsOnceItsSlowestOctaveHasDecayed80Decibels)
+{
+    for (const auto& room : starterRooms())
+    {
+        SCOPED_TRACE (room.fileName);
+        const auto left = decayLeftAtEndDb (synthesizeRoom (room.model, room.seconds, starterSampleRate), starterSampleRate);
+        const double slowest = *std::max_element (left.begin(), left.end());
+
+        EXPECT_LE (slowest, -80.0);
+        EXPECT_GT (slowest, -90.0);
     }
 }
 
