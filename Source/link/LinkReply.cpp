@@ -1,12 +1,18 @@
 #include "LinkReply.h"
 
 #include "LinkTexts.h"
+#include "rooms/WellFormedUtf8.h"
 
 juce::var LinkReply::json() const
 {
+    if (body.isEmpty())
+        return {};
+
+    // The JSON reader trusts the encoding, and a server's bytes are anyone's.
+    const auto text = wellFormedUtf8 (static_cast<const std::uint8_t*> (body.getData()), body.getSize());
     juce::var parsed;
 
-    if (body.isEmpty() || juce::JSON::parse (body.toString(), parsed).failed())
+    if (juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size()), parsed).failed())
         return {};
 
     return parsed;

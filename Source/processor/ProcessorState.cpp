@@ -1,6 +1,8 @@
 #include "PluginProcessor.h"
 #include "SavedParameters.h"
+#include "StateXmlCheck.h"
 #include "rooms/EkkoraData.h"
+#include "rooms/WellFormedUtf8.h"
 
 namespace
 {
@@ -46,6 +48,31 @@ bool inflateBounded (const juce::MemoryBlock& compressed, juce::MemoryBlock& inf
     zlib.readIntoMemoryBlock (inflated, (ssize_t) maxSavedRoomBytes + 1);
     return inflated.getSize() <= maxSavedRoomBytes;
 }
+
+// The framework's reading of its own frame (magic, length of the text, the text), with the text made
+// well-formed UTF-8 first (its XML reader walks past the end of a text whose last lead byte promises
+// more bytes than are left) and held to the shape the processor writes (some malformed texts loop
+// that reader forever).
+std::unique_ptr<juce::XmlElement> xmlOfState (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return {};
+
+    const auto declared = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (declared <= 0)
+        return {};
+
+    const auto text = wellFormedUtf8 (static_cast<const std::uint8_t*> (data) + 8,
+                                      (std::uint64_t) juce::jmin (sizeInBytes - 8, declared));
+
+    if (! isStateXmlShape (text))
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+}
 } // namespace
 
 void EkkoraProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -72,7 +99,7 @@ void EkkoraProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void EkkoraProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = xmlOfState (data, sizeInBytes);
 
     if (xml == nullptr)
         return;

@@ -1,5 +1,7 @@
 #include "MetadataJson.h"
 
+#include "WellFormedUtf8.h"
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -8,58 +10,6 @@
 
 namespace
 {
-size_t wellFormedUtf8SequenceLength (const uint8_t* p, size_t remaining)
-{
-    const auto lead = p[0];
-
-    if (lead < 0x80)
-        return 1;
-
-    size_t length = 0;
-    uint8_t lowest = 0x80, highest = 0xbf; // allowed range of the second byte: no overlongs, surrogates or > U+10FFFF
-
-    if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
-    else if (lead == 0xe0)                  { length = 3; lowest = 0xa0; }
-    else if (lead >= 0xe1 && lead <= 0xef)  { length = 3; highest = lead == 0xed ? 0x9f : 0xbf; }
-    else if (lead == 0xf0)                  { length = 4; lowest = 0x90; }
-    else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
-    else if (lead == 0xf4)                  { length = 4; highest = 0x8f; }
-    else                                    return 0;
-
-    if (remaining < length || p[1] < lowest || p[1] > highest)
-        return 0;
-
-    for (size_t i = 2; i < length; ++i)
-        if (p[i] < 0x80 || p[i] > 0xbf)
-            return 0;
-
-    return length;
-}
-
-// Malformed sequences become U+FFFD so that the JSON reader only ever sees well-formed UTF-8.
-// The text ends at the first NUL byte.
-std::string metadataText (const uint8_t* bytes, uint64_t length)
-{
-    std::string text;
-    text.reserve ((size_t) length);
-
-    for (uint64_t i = 0; i < length && bytes[i] != 0;)
-    {
-        if (const auto sequence = wellFormedUtf8SequenceLength (bytes + i, (size_t) (length - i)))
-        {
-            text.append (reinterpret_cast<const char*> (bytes + i), sequence);
-            i += sequence;
-        }
-        else
-        {
-            text.append ("\xef\xbf\xbd");
-            ++i;
-        }
-    }
-
-    return text;
-}
-
 // JUCE's JSON parser recurses once per nesting level and looks members up linearly, and it ignores
 // whatever follows the top-level value. This strict, iterative check runs first, so that only text
 // that is one JSON object of bounded shape followed by white space reaches it.
@@ -289,7 +239,7 @@ private:
 
 juce::var parseMetadataObject (const uint8_t* bytes, uint64_t length)
 {
-    const auto text = metadataText (bytes, length);
+    const auto text = wellFormedUtf8 (bytes, length);
 
     if (text.size() > (size_t) std::numeric_limits<int>::max() || ! JsonObjectCheck (text).isBoundedObject())
         return {};

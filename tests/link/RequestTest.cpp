@@ -35,6 +35,10 @@ TEST (LinkReply, AFailureShowsTheServersSentenceOrTheRequestsOwn)
         { replyOf (401, R"({"error": "Your phone unlinked this plugin. Link it again."})"), linktext::unlinkedByPhone },
         { replyOf (200, R"({"error": "x"})", LinkReply::Problem::tooLarge), "fallback" },
         { replyOf (0, "", LinkReply::Problem::insecure), linktext::insecureServer },
+        // Bytes that are not UTF-8 are read as U+FFFD; a lead byte at the very end promises bytes
+        // past the body, which the JSON reader would otherwise go and read.
+        { replyOf (503, "{\"error\": \"Caf\xe9 closed\"}"), juce::String::fromUTF8 ("Caf\xef\xbf\xbd closed") },
+        { replyOf (503, "{\"error\": \"x\xf0"), "fallback" },
     };
 
     for (const auto& each : cases)
