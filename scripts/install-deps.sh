@@ -10,7 +10,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
     libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libgl1-mesa-dev libgtk-3-dev
     libgtest-dev libgmock-dev libbenchmark-dev patch sordi lv2-dev libcpp-httplib-dev libqrencode-dev libzbar-dev
-    xvfb xauth xdotool imagemagick python3 python3-xlib fonts-inter
+    xvfb xauth xdotool imagemagick python3 python3-xlib fonts-inter openbox xsettingsd
 )
 
 if [ "${1:-}" = "sanitizers" ]; then
