@@ -1,3 +1,4 @@
+#include "PanelSnapshot.h"
 #include "ScreenshotOptions.h"
 
 #include <iostream>
@@ -10,6 +11,18 @@ bool writePng (const juce::Image& image, const juce::File& output)
     juce::FileOutputStream stream (output);
     juce::PNGImageFormat png;
     return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+// The panel pictured in its state with sample content; the service is never asked anything.
+juce::Image renderPanel (const juce::String& panel)
+{
+    const juce::SharedResourcePointer<LinkService> service;
+    const auto state = panel.fromFirstOccurrenceOf (":", false, false);
+
+    if (panel.startsWith ("link:"))
+        return renderLinkPanel (*service, *linkPanelStateNamed (state));
+
+    return renderCommunityPanel (*service, *communityPanelStateNamed (state));
 }
 
 int run (const juce::StringArray& arguments)
@@ -25,7 +38,9 @@ int run (const juce::StringArray& arguments)
 
     juce::Image image;
 
-    if (! renderSnapshot (options.request, image, error))
+    if (options.panel.isNotEmpty())
+        image = renderPanel (options.panel);
+    else if (! renderSnapshot (options.request, image, error))
     {
         std::cerr << error << std::endl;
         return 1;

@@ -1,10 +1,12 @@
 #include "ScreenshotOptions.h"
 
+#include "PanelSnapshot.h"
 #include "processor/ParameterSettings.h"
 
 const char* const screenshotUsage =
     "usage: ekkora-screenshot <out.png> [--room <file or library room>] [--mode reverb|delay|eq]\n"
-    "                         [--set <id>=<value>]... [--state normal|empty|drop]";
+    "                         [--set <id>=<value>]... [--state normal|empty|drop]\n"
+    "                         [--panel link:<state>|community:<state>]";
 
 namespace
 {
@@ -22,6 +24,24 @@ bool readState (const juce::String& text, SnapshotRequest::State& state, juce::S
         return false;
     }
 
+    return true;
+}
+
+bool readPanel (const juce::String& text, juce::String& panel, juce::String& error)
+{
+    const auto kind = text.upToFirstOccurrenceOf (":", false, false);
+    const auto state = text.fromFirstOccurrenceOf (":", false, false);
+    const bool known = (kind == "link" && linkPanelStateNamed (state).has_value())
+                       || (kind == "community" && communityPanelStateNamed (state).has_value());
+
+    if (! known)
+    {
+        error = "The panel must be link:" + linkPanelStateNames().joinIntoString ("|") + " or community:"
+                + communityPanelStateNames().joinIntoString ("|") + ", not \"" + text + "\".";
+        return false;
+    }
+
+    panel = text;
     return true;
 }
 
@@ -48,6 +68,8 @@ bool readOption (const juce::String& option, const juce::String& value, Screensh
         return readSetting (value, request, error);
     else if (option == "--state")
         return readState (value, request.state, error);
+    else if (option == "--panel")
+        return readPanel (value, options.panel, error);
     else
     {
         error = "Unknown option " + option + ".";
