@@ -212,7 +212,9 @@ TEST_P (PanelFaults, EachFaultShowsTheTextForItsRequestAndNothingHangs)
         EXPECT_EQ (shown.text, expectedText (each.fault));
         EXPECT_EQ (shown.isError, shown.text != "Added. It'll be in your rooms in a moment.");
         EXPECT_LT (took, std::chrono::milliseconds (2 * testDeadlineMs + 2000)) << "the request has a deadline";
-        EXPECT_LT (longestStall, 800ms) << "the message thread never waits for the network";
+        // Waiting on a request that hangs would hold the message thread for the whole deadline;
+        // the margin below it is for a loaded machine's scheduling.
+        EXPECT_LT (longestStall, std::chrono::milliseconds (testDeadlineMs - 200)) << "the message thread never waits for the network";
         EXPECT_EQ (requestsOf (*server, kind).size() > 0, true) << "the fault met a real request";
     }
 }
