@@ -116,11 +116,8 @@ class Application:
 JUCE_BASE64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
 
 
-def saved_state(home):
-    """The processor's state as the application saved it on quitting: the XML inside "filterState"."""
-    settings = ElementTree.parse(os.path.join(home, ".config", "Ekkora.settings")).getroot()
-    text = next(value.get("val") for value in settings.iter("VALUE") if value.get("name") == "filterState")
-    # The framework's own base64: a byte count, a dot, then 6 bits per character, least significant first.
+def decode_juce_base64(text):
+    """The framework's own base64: a byte count, a dot, then 6 bits per character, least significant first."""
     count, _, chars = text.partition(".")
     data = bytearray(int(count))
     for index, char in enumerate(chars):
@@ -129,5 +126,13 @@ def saved_state(home):
             position = index * 6 + bit
             if value & (1 << bit) and position // 8 < len(data):
                 data[position // 8] |= 1 << (position % 8)
+    return bytes(data)
+
+
+def saved_state(home):
+    """The processor's state as the application saved it on quitting: the XML inside "filterState"."""
+    settings = ElementTree.parse(os.path.join(home, ".config", "Ekkora.settings")).getroot()
+    text = next(value.get("val") for value in settings.iter("VALUE") if value.get("name") == "filterState")
+    data = decode_juce_base64(text)
     # "VC2!", the XML's length, the XML, a zero byte.
-    return ElementTree.fromstring(bytes(data[8:]).rstrip(b"\0").decode("utf-8"))
+    return ElementTree.fromstring(data[8:].rstrip(b"\0").decode("utf-8"))

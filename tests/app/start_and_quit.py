@@ -13,20 +13,7 @@ import xml.etree.ElementTree as ElementTree
 
 from Xlib import X, display
 
-JUCE_BASE64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
-
-
-def decode_juce_base64(text):
-    """The framework's own base64: a byte count, a dot, then 6 bits per character, least significant first."""
-    count, _, chars = text.partition(".")
-    data = bytearray(int(count))
-    for index, char in enumerate(chars):
-        value = JUCE_BASE64.index(char)
-        for bit in range(6):
-            position = index * 6 + bit
-            if value & (1 << bit) and position // 8 < len(data):
-                data[position // 8] |= 1 << (position % 8)
-    return bytes(data)
+from appwindow import decode_juce_base64
 
 
 def find_window(screen_display, timeout):

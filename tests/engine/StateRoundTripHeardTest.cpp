@@ -24,6 +24,27 @@ void setEverythingAwayFromDefaults (EkkoraProcessor& processor, float mode)
     processor.timerCallback();
 }
 
+fixtures::RoomSpec stereoRoom()
+{
+    fixtures::RoomSpec room;
+    room.left = fixtures::decayingNoise (14400, 40, 48000, 0.25, 8);
+    room.right = fixtures::decayingNoise (14400, 40, 48000, 0.25, 9);
+    room.taps = { { 0.003, 0.8 }, { 0.007, 1.0 }, { 0.015, -0.5 } };
+    room.tone = { { 60.0, 5.0 }, { 700.0, -2.0 }, { 6000.0, 3.0 } };
+    return room;
+}
+
+// The state of a processor playing the room in the mode with every parameter away from its default.
+juce::MemoryBlock savedAwayFromDefaults (const fixtures::RoomSpec& room, float mode)
+{
+    EkkoraProcessor saved;
+    EXPECT_TRUE (fixtures::load (saved, room));
+    setEverythingAwayFromDefaults (saved, mode);
+    juce::MemoryBlock state;
+    saved.getStateInformation (state);
+    return state;
+}
+
 juce::AudioBuffer<float> noise (int samples)
 {
     juce::Random random (17);
@@ -39,11 +60,7 @@ juce::AudioBuffer<float> noise (int samples)
 
 TEST (StateRoundTrip, RestoredProcessorRendersBitIdenticalAudioInEveryMode)
 {
-    fixtures::RoomSpec room;
-    room.left = fixtures::decayingNoise (14400, 40, 48000, 0.25, 8);
-    room.right = fixtures::decayingNoise (14400, 40, 48000, 0.25, 9);
-    room.taps = { { 0.003, 0.8 }, { 0.007, 1.0 }, { 0.015, -0.5 } };
-    room.tone = { { 60.0, 5.0 }, { 700.0, -2.0 }, { 6000.0, 3.0 } };
+    const auto room = stereoRoom();
 
     for (float mode : { 0.0f, 1.0f, 2.0f })
     {
@@ -86,19 +103,11 @@ TEST (StateRoundTrip, RestoredProcessorRendersBitIdenticalAudioInEveryMode)
 // silence here, an impulse is answered exactly as by a processor that restored the state afresh.
 TEST (StateRoundTrip, RestoringTheRoomItHoldsRebuildsWhatTheParametersChanged)
 {
-    fixtures::RoomSpec room;
-    room.left = fixtures::decayingNoise (14400, 40, 48000, 0.25, 8);
-    room.right = fixtures::decayingNoise (14400, 40, 48000, 0.25, 9);
-    room.taps = { { 0.003, 0.8 }, { 0.007, 1.0 } };
-    room.tone = { { 60.0, 5.0 }, { 700.0, -2.0 }, { 6000.0, 3.0 } };
+    const auto room = stereoRoom();
 
     for (float mode : { 0.0f, 1.0f, 2.0f })
     {
-        EkkoraProcessor saved;
-        ASSERT_TRUE (fixtures::load (saved, room));
-        setEverythingAwayFromDefaults (saved, mode);
-        juce::MemoryBlock state;
-        saved.getStateInformation (state);
+        const auto state = savedAwayFromDefaults (room, mode);
 
         EkkoraProcessor afresh, holding;
         afresh.setStateInformation (state.getData(), (int) state.getSize());
