@@ -52,8 +52,9 @@ struct NoiseFloor
 // "rt60_mid" is of T30. 0 when either band is missing. Any thread.
 double midBandMean (const std::vector<BandAnalysis>& bands, double BandAnalysis::*value);
 
-// Whole analysis of a room's impulse response. progress, when given, receives the fraction done.
-// Any thread.
+// Whole analysis of a room's impulse response. progress, when given, receives the fraction done after
+// each band and at the end; it may throw to stop the analysis, which holds nothing but its own
+// vectors then. Any thread.
 RoomAnalysis analyseRoom (const std::vector<double>& ir, double sampleRate, const std::string& source,
                           const std::function<void (double)>& progress = {});
 

@@ -15,11 +15,12 @@ bool makeRoomFromImpulseResponse (const juce::File& source, const RoomOrigin& or
     return true;
 }
 
-bool importImpulseResponse (const juce::File& source, const juce::File& library, juce::File& written, juce::String& error)
+bool importImpulseResponse (const juce::File& source, const juce::File& library, juce::File& written, juce::String& error,
+                            const std::function<void (double)>& progress)
 {
     juce::MemoryBlock room;
 
-    if (! makeRoomFromImpulseResponse (source, importedFileOrigin (source), room, error))
+    if (! makeRoomFromImpulseResponse (source, importedFileOrigin (source), room, error, progress))
         return false;
 
     const auto placement = placeRoomInLibrary (room, library, libraryFileNameForImportedFile (source));

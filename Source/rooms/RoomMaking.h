@@ -34,6 +34,6 @@ RoomOrigin importedFileOrigin (const juce::File& source);
 // The room file of an impulse response in the canonical layout: the analysis of its first channel
 // (ISO 3382-1 bands, taps, tone curve, rt60_mid, INR) and the grade from it, its audio (one or two
 // channels) as 32-bit float at its own rate. progress, when given, receives the fraction of the
-// analysis done. Any thread.
+// analysis done, and may throw to abandon it as analyseRoom allows. Any thread.
 juce::MemoryBlock makeRoomFile (const DecodedAudio& response, const RoomOrigin& origin,
                                 const std::function<void (double)>& progress = {});
