@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/BackgroundLibraryScan.h"
+#include "editor/BackgroundRoomImport.h"
 #include "editor/CommunityPanel.h"
 #include "editor/Display.h"
 #include "editor/FixedWindowSize.h"
@@ -71,7 +72,8 @@ public:
     void scanLibrary();
     void loadFromLibrary (int row);
     void openFile();
-    // The completion of the "Open file" chooser: loads the room without adding it to the library.
+    // The completion of the "Open file" chooser: loads a room file without adding it to the library;
+    // an impulse response is imported as a dropped one is.
     void openChosenFile (const juce::File& chosen);
     void revealLibrary();
 
@@ -143,6 +145,14 @@ private:
     // Rescans after the link service announced a change, off the message thread; the rows arrive here.
     BackgroundLibraryScan linkRescan { [this] (juce::Array<Entry> rows) { takeRescannedRows (std::move (rows)); } };
     void takeRescannedRows (juce::Array<Entry> rows);
+
+    // Makes rooms of dropped or opened impulse responses off the message thread, then lists and loads them.
+    BackgroundRoomImport roomImport { processor,
+                                      [this] (const juce::String& line) {
+                                          statusMessage = line;
+                                          repaint();
+                                      },
+                                      [this] { scanLibrary(); } };
 
     void addLibraryControls();
     void addModeControls();

@@ -4,6 +4,7 @@
 #include "rooms/LibraryScan.h"
 #include "PluginProcessor.h"
 #include "rooms/EkkoraData.h"
+#include "rooms/ImpulseResponseFile.h"
 #include "rooms/LibraryNaming.h"
 #include "rooms/RoomFile.h"
 #include "rooms/SupportFolder.h"
@@ -13,6 +14,11 @@ namespace
 bool isRoomFilePath (const juce::String& path)
 {
     return path.endsWithIgnoreCase (".ekkora");
+}
+
+bool isImpulseResponsePath (const juce::String& path)
+{
+    return hasImpulseResponseExtension (juce::File (path));
 }
 
 juce::String newRoomsMessage (int count)
@@ -69,7 +75,8 @@ void EkkoraEditor::loadFromLibrary (int row)
 
 bool EkkoraEditor::isInterestedInFileDrag (const juce::StringArray& paths)
 {
-    return std::any_of (paths.begin(), paths.end(), isRoomFilePath);
+    return std::any_of (paths.begin(), paths.end(), isRoomFilePath)
+           || std::any_of (paths.begin(), paths.end(), isImpulseResponsePath);
 }
 
 void EkkoraEditor::fileDragEnter (const juce::StringArray&, int, int)
@@ -92,10 +99,14 @@ void EkkoraEditor::filesDropped (const juce::StringArray& paths, int, int)
 
     juce::File added;
     juce::String failure;
+    juce::Array<juce::File> impulseResponses;
 
     for (const auto& path : paths)
     {
         const juce::File dropped (path);
+
+        if (hasImpulseResponseExtension (dropped))
+            impulseResponses.add (dropped);
 
         if (! dropped.hasFileExtension ("ekkora"))
             continue;
@@ -120,12 +131,14 @@ void EkkoraEditor::filesDropped (const juce::StringArray& paths, int, int)
         statusMessage = failure;
     }
 
+    // Their rooms come later; one is loaded only when no room file of this drop was.
+    roomImport.request (impulseResponses, library, added == juce::File());
     repaint();
 }
 
 void EkkoraEditor::openFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Open a Ekkora", ekkoraLibraryFolder(), "*.ekkora");
+    chooser = std::make_unique<juce::FileChooser> ("Open a Ekkora", ekkoraLibraryFolder(), "*.ekkora;*.wav;*.aif;*.aiff");
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [this] (const juce::FileChooser& finished) { openChosenFile (finished.getResult()); });
 }
@@ -134,6 +147,13 @@ void EkkoraEditor::openChosenFile (const juce::File& chosen)
 {
     if (! chosen.existsAsFile())
         return;
+
+    // An impulse response becomes a room in the library; a room file is loaded where it is.
+    if (hasImpulseResponseExtension (chosen))
+    {
+        roomImport.request ({ chosen }, ekkoraLibraryFolder(), true);
+        return;
+    }
 
     juce::String error;
     statusMessage = processor.loadFile (chosen, error) ? juce::String() : error;

@@ -23,7 +23,7 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     return bytes;
 }
 
-TEST_F (LibraryDropTest, AcceptsADragOnlyWhenItCarriesARoomFile)
+TEST_F (LibraryDropTest, AcceptsADragOnlyWhenItCarriesARoomFileOrAnImpulseResponse)
 {
     openEditor();
     const struct
@@ -34,7 +34,10 @@ TEST_F (LibraryDropTest, AcceptsADragOnlyWhenItCarriesARoomFile)
         { { "/a/kitchen.ekkora" }, true },
         { { "/a/KITCHEN.EKKORA" }, true },
         { { "/a/notes.txt", "/a/hall.Ekkora" }, true },
-        { { "/a/notes.txt", "/a/song.wav" }, false },
+        { { "/a/notes.txt", "/a/hall.wav" }, true },
+        { { "/a/hall.AIFF" }, true },
+        { { "/a/hall.aif" }, true },
+        { { "/a/notes.txt", "/a/song.mp3" }, false },
         { { "/a/ekkora" }, false },
         { {}, false },
     };
