@@ -54,7 +54,8 @@ TEST_F (Lifecycle, LettingGoOfTheLastHolderWhileARequestHangsEndsTheThreadPrompt
         bool answered = false;
         auto holder = std::make_unique<SharedService>();
         each.start (holder->get(), answered);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return requestsOf (*server, each.kind).size() == 1; }, 5s)) << "in flight";
+        // Only a wait for the request to be under way: generous, for a loaded machine.
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return requestsOf (*server, each.kind).size() == 1; }, 15s)) << "in flight";
         runMessageLoopFor (100ms);
 
         const auto killedBefore = LinkService::threadsKilled();
