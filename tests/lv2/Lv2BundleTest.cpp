@@ -29,7 +29,8 @@ juce::String run (const juce::StringArray& command, int& exitCode)
     return output;
 }
 
-// The Turtle files of the LV2 specifications and the vocabularies they use, but no plug-in's bundle.
+// The Turtle files of the LV2 standard's vocabularies installed beside the plug-ins: every bundle that
+// holds no plug-in (its manifest names no plug-in and no binary).
 juce::StringArray schemaFiles()
 {
     juce::StringArray files;
@@ -38,7 +39,7 @@ juce::StringArray schemaFiles()
     {
         const auto manifest = folder.getChildFile ("manifest.ttl").loadFileAsString();
 
-        if (manifest.contains ("lv2:Specification") || manifest.contains ("owl:Ontology"))
+        if (! manifest.contains ("lv2:Plugin") && ! manifest.contains ("lv2:binary"))
             for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.ttl"))
                 files.add (file.getFullPathName());
     }
