@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -47,9 +48,26 @@ juce::ValueTree sanitisedParameterState (const juce::ValueTree& saved, juce::Aud
     static const juce::Identifier entry ("PARAM"), id ("id"), value ("value");
     auto state = saved.createCopy();
 
-    for (auto child : state)
-        if (auto* parameter = parameters.getParameter (child.getProperty (id).toString()))
+    // One entry per parameter: the last, which is the one the framework reads. It would read an element
+    // of another type that names a parameter too, and it writes a value back into the entry it read
+    // after setting the parameter from every earlier one, so with two entries for a parameter the saved
+    // value moved a little on every save and restore.
+    std::set<juce::String> kept;
+
+    for (int i = state.getNumChildren(); --i >= 0;)
+    {
+        auto child = state.getChild (i);
+        const auto paramID = child.getProperty (id).toString();
+        auto* parameter = parameters.getParameter (paramID);
+
+        if (parameter == nullptr)
+            continue;
+
+        if (! child.hasType (entry) || ! kept.insert (paramID).second)
+            state.removeChild (i, nullptr);
+        else
             child.setProperty (value, restoredValue (child.getProperty (value), *parameter), nullptr);
+    }
 
     // A parameter the state does not hold (a session saved before it existed, or a damaged one) takes
     // its default too; left out, the framework would give it an entry without a value, and the state

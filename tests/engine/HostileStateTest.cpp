@@ -11,8 +11,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Saved states reach the processor from hosts, session files and other machines. A value that is not
 // a finite number once hung the window's knob (and the host's message loop) for good and reached the
@@ -20,38 +23,35 @@
 
 namespace
 {
-juce::MemoryBlock stateWithValue (const juce::String& id, const juce::String& text)
+// A fresh processor's saved state with its PARAMS tree changed by edit.
+juce::MemoryBlock stateEditedBy (const std::function<void (juce::XmlElement& params)>& edit)
 {
     EkkoraProcessor source;
     juce::MemoryBlock blob;
     source.getStateInformation (blob);
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    edit (*xml->getChildByName ("PARAMS"));
 
-    for (auto* param : xml->getChildByName ("PARAMS")->getChildIterator())
-        if (param->getStringAttribute ("id") == id)
-            param->setAttribute ("value", text);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+    return edited;
+}
 
-    juce::MemoryBlock hostile;
-    juce::AudioProcessor::copyXmlToBinary (*xml, hostile);
-    return hostile;
+juce::MemoryBlock stateWithValue (const juce::String& id, const juce::String& text)
+{
+    return stateEditedBy ([&] (juce::XmlElement& params) {
+        params.getChildByAttribute ("id", id)->setAttribute ("value", text);
+    });
 }
 
 // A state whose entry for the parameter is gone: a session saved before the parameter existed, or one
 // damaged on the way.
 juce::MemoryBlock stateWithout (const juce::String& id)
 {
-    EkkoraProcessor source;
-    juce::MemoryBlock blob;
-    source.getStateInformation (blob);
-
-    auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    auto* params = xml->getChildByName ("PARAMS");
-    params->removeChildElement (params->getChildByAttribute ("id", id), true);
-
-    juce::MemoryBlock damaged;
-    juce::AudioProcessor::copyXmlToBinary (*xml, damaged);
-    return damaged;
+    return stateEditedBy ([&] (juce::XmlElement& params) {
+        params.removeChildElement (params.getChildByAttribute ("id", id), true);
+    });
 }
 
 float defaultOf (juce::RangedAudioParameter& parameter)
@@ -189,4 +189,63 @@ TEST (RestoredParameters, NanStateWithTheWindowOpenLeavesTheMessageLoopIdle)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 512; ++i)
             ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
+}
+
+
+// Found by fuzzing: with two entries for a parameter the framework set the parameter from each in turn
+// and wrote its value back into the last, so the saved value moved a little on every save and restore.
+TEST (RestoredParameters, OneEntryPerParameterIsKeptTheLastOfItsType)
+{
+    const auto entry = [] (const char* type, const char* id, const char* value) {
+        auto* element = new juce::XmlElement (type);
+        element->setAttribute ("id", id);
+        element->setAttribute ("value", value);
+        return element;
+    };
+
+    const struct
+    {
+        const char* id;
+        std::vector<std::pair<const char*, const char*>> entries; // type, value, in the order saved
+        float expected;
+    } cases[] = {
+        { "timeMs", { { "PARAM", "350" }, { "PARAM", "135" } }, 135.0f },
+        { "mix", { { "PARAM", "10" }, { "PARAM", "20" }, { "PARAM", "nan" } }, -1.0f }, // -1: the default
+        { "division", { { "TARAM", "5" }, { "PARAM", "3" } }, 3.0f },
+        { "division", { { "PARAM", "3" }, { "TARAM", "5" } }, 3.0f },
+        { "feedback", { { "PARAM", "35" }, { "PARAMS", "80" }, { "PARAM", "60" } }, 60.0f },
+    };
+
+    EkkoraProcessor processor;
+
+    for (const auto& c : cases)
+    {
+        auto& parameter = *dynamic_cast<juce::RangedAudioParameter*> (processor.apvts.getParameter (c.id));
+        const auto state = stateEditedBy ([&] (juce::XmlElement& params) {
+            params.removeChildElement (params.getChildByAttribute ("id", c.id), true);
+
+            for (const auto& [type, value] : c.entries)
+                params.addChildElement (entry (type, c.id, value));
+        });
+
+        parameter.setValueNotifyingHost (parameter.getDefaultValue() > 0.5f ? 0.0f : 1.0f);
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        const float expected = c.expected < 0.0f ? defaultOf (parameter) : c.expected;
+        EXPECT_NEAR (processor.apvts.getRawParameterValue (c.id)->load(), expected, 1e-3f) << c.id;
+
+        juce::MemoryBlock saved, savedAgain;
+        processor.getStateInformation (saved);
+        processor.setStateInformation (saved.getData(), (int) saved.getSize());
+        processor.getStateInformation (savedAgain);
+        EXPECT_EQ (saved, savedAgain) << c.id;
+
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        int entriesNamingIt = 0;
+
+        for (auto* child : xml->getChildByName ("PARAMS")->getChildIterator())
+            entriesNamingIt += child->getStringAttribute ("id") == c.id ? 1 : 0;
+
+        EXPECT_EQ (entriesNamingIt, 1) << c.id;
+    }
 }
