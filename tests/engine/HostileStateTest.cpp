@@ -54,6 +54,17 @@ juce::MemoryBlock stateWithout (const juce::String& id)
     });
 }
 
+// What the processor saves now, checked to save the same again once restored.
+juce::MemoryBlock savedStateRestoringToItself (EkkoraProcessor& processor, const juce::String& label)
+{
+    juce::MemoryBlock saved, savedAgain;
+    processor.getStateInformation (saved);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    processor.getStateInformation (savedAgain);
+    EXPECT_EQ (saved, savedAgain) << label;
+    return saved;
+}
+
 float defaultOf (juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getDefaultValue());
@@ -152,11 +163,7 @@ TEST (RestoredParameters, AParameterTheStateLeavesOutTakesItsDefaultAndIsSavedWi
 
         EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (ranged.paramID)->load(), defaultOf (ranged)) << ranged.paramID;
 
-        juce::MemoryBlock saved, savedAgain;
-        processor.getStateInformation (saved);
-        processor.setStateInformation (saved.getData(), (int) saved.getSize());
-        processor.getStateInformation (savedAgain);
-        EXPECT_EQ (saved, savedAgain) << ranged.paramID;
+        savedStateRestoringToItself (processor, ranged.paramID);
     }
 }
 
@@ -234,12 +241,7 @@ TEST (RestoredParameters, OneEntryPerParameterIsKeptTheLastOfItsType)
         const float expected = c.expected < 0.0f ? defaultOf (parameter) : c.expected;
         EXPECT_NEAR (processor.apvts.getRawParameterValue (c.id)->load(), expected, 1e-3f) << c.id;
 
-        juce::MemoryBlock saved, savedAgain;
-        processor.getStateInformation (saved);
-        processor.setStateInformation (saved.getData(), (int) saved.getSize());
-        processor.getStateInformation (savedAgain);
-        EXPECT_EQ (saved, savedAgain) << c.id;
-
+        const auto saved = savedStateRestoringToItself (processor, c.id);
         const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
         int entriesNamingIt = 0;
 
