@@ -198,7 +198,6 @@ TEST (RestoredParameters, NanStateWithTheWindowOpenLeavesTheMessageLoopIdle)
             ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
 }
 
-
 // Found by fuzzing: with two entries for a parameter the framework set the parameter from each in turn
 // and wrote its value back into the last, so the saved value moved a little on every save and restore.
 TEST (RestoredParameters, OneEntryPerParameterIsKeptTheLastOfItsType)
