@@ -77,6 +77,14 @@ class Application:
         geometry = self.window.get_geometry()
         return geometry.width, geometry.height
 
+    def size_once_settled(self, expected, seconds=10.0):
+        """The window's size once it is the expected one, or after the given time if it never gets there:
+        on a loaded machine the window may take longer than usual to answer a resize."""
+        deadline = time.monotonic() + seconds
+        while self.size() != expected and time.monotonic() < deadline:
+            time.sleep(0.1)
+        return self.size()
+
     def request_size(self, width, height):
         """Asks for another size as any program or window manager may."""
         self.window.configure(width=width, height=height)

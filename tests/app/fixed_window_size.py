@@ -22,8 +22,9 @@ def check_scale(application, home, scale, failures):
     app = appwindow.Application(application, home)
     try:
         def expect_size(what):
-            if app.size() != expected:
-                failures.append(f"{scale}x: {what}: the window is {app.size()}, not {expected}")
+            size = app.size_once_settled(expected)
+            if size != expected:
+                failures.append(f"{scale}x: {what}: the window is {size}, not {expected}")
 
         expect_size("on opening")
 
