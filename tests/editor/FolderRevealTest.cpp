@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace editortest
@@ -24,9 +23,12 @@ int defunctChildren()
             continue;
 
         // "pid (name) state ppid ...": the name may hold spaces, so the fields are read after its ')'.
-        // The kernel gives these files no size, so they are read as streams, not by their length.
+        // The kernel gives these files no size, so the line is read as a stream, not by its length. A process
+        // that ends between the listing and the read fails the read; getline leaves the line empty for it
+        // where reading through the stream buffer would throw.
         std::ifstream file (entry.getChildFile ("stat").getFullPathName().toStdString());
-        const std::string line ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+        std::string line;
+        std::getline (file, line);
         const auto stat = juce::String (line);
         const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), false);
 
