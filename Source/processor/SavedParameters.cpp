@@ -76,7 +76,7 @@ juce::ValueTree sanitisedParameterState (const juce::ValueTree& saved, juce::Aud
     {
         const auto& ranged = *static_cast<juce::RangedAudioParameter*> (parameter);
 
-        if (! state.getChildWithProperty (id, ranged.paramID).isValid())
+        if (kept.count (ranged.paramID) == 0)
             state.appendChild (juce::ValueTree (entry, { { id, ranged.paramID }, { value, restoredValue ({}, ranged) } }),
                                nullptr);
     }
