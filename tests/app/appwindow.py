@@ -11,6 +11,16 @@ import xml.etree.ElementTree as ElementTree
 from Xlib import X, Xatom, display
 
 
+def wait_until(condition, seconds, interval):
+    """Asks the condition every interval until it answers something true or the time is up; its last answer."""
+    deadline = time.monotonic() + seconds
+    while True:
+        answer = condition()
+        if answer or time.monotonic() >= deadline:
+            return answer
+        time.sleep(interval)
+
+
 class Helper:
     """A program that runs beside the application until stopped."""
 
@@ -47,13 +57,10 @@ class Application:
         time.sleep(1.5)  # let the first paint land and the window settle
 
     def find_window(self, timeout):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            found = self._named(self.display.screen().root, "Ekkora")
-            if found is not None:
-                return found
-            time.sleep(0.2)
-        raise SystemExit(f"no application window appeared within {timeout} s")
+        found = wait_until(lambda: self._named(self.display.screen().root, "Ekkora"), timeout, 0.2)
+        if found is None:
+            raise SystemExit(f"no application window appeared within {timeout} s")
+        return found
 
     @staticmethod
     def _title(window):
@@ -80,9 +87,7 @@ class Application:
     def size_once_settled(self, expected, seconds=10.0):
         """The window's size once it is the expected one, or after the given time if it never gets there:
         on a loaded machine the window may take longer than usual to answer a resize."""
-        deadline = time.monotonic() + seconds
-        while self.size() != expected and time.monotonic() < deadline:
-            time.sleep(0.1)
+        wait_until(lambda: self.size() == expected, seconds, 0.1)
         return self.size()
 
     def request_size(self, width, height):
