@@ -35,15 +35,18 @@ TEST_F (TwoProcesses, SyncingOneAccountAtOnceDownloadsEachRoomOnceAndLeavesOneCo
 
     // Both ask again and again, as the sync-now button or the periodic sync would.
     const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
+    bool synced = done();
 
-    while (! done() && juce::Time::getMillisecondCounter() < giveUp)
+    while (! synced && juce::Time::getMillisecondCounter() < giveUp)
     {
         service.syncRequested = true;
         service.notify();
         runMessageLoopFor (50ms);
+        synced = done();
     }
 
-    ASSERT_TRUE (done());
+    // A pass asked for in the last round may be under way by now; the state that ended the wait is what counts.
+    ASSERT_TRUE (synced);
     EXPECT_EQ (other.readLine(), "synced");
     ASSERT_TRUE (other.finish());
     ASSERT_TRUE (settle (service)) << "this process's last pass is over too";
